@@ -1,0 +1,62 @@
+#pragma once
+// The operations of the print-preview component that the worksheet drawing
+// uses. Names follow the component's own operations.
+#include <functional>
+#include <vector>
+
+#include "builder/DisplayList.h"
+
+namespace qv {
+
+// The current page's canvas: font, brush and pen state, and lines drawn with
+// MoveTo/LineTo in the current pen.
+class PreviewCanvas {
+ public:
+  virtual ~PreviewCanvas() = default;
+  virtual void SetFontStyleRegular() = 0;
+  virtual void SetFontName(const SjisString& name) = 0;
+  virtual void SetFontColor(Rgb color) = 0;
+  virtual void SetFontHeight(int height) = 0;
+  virtual void SetBrushClear() = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+};
+
+class PreviewSurface {
+ public:
+  virtual ~PreviewSurface() = default;
+
+  // Margins in page units; stored as given.
+  int TopMargin = 0, BottomMargin = 0, LeftMargin = 0, RightMargin = 0;
+
+  // Discards earlier pages and opens page 1. PaperWidth/PaperHeight then hold
+  // the current paper in page units.
+  virtual void StartDocument() = 0;
+  virtual int PaperWidth() const = 0;
+  virtual int PaperHeight() const = 0;
+  virtual PreviewCanvas& Canvas() = 0;
+
+  virtual void DrawText(int x, int y, const SjisString& text) = 0;
+  virtual void DrawTextRight(int x, int y, const SjisString& text) = 0;
+  // Font height := -(size * 254 / 72) rounded half away from zero.
+  virtual void SetFontSize(double points) = 0;
+  virtual void SetFontName(const SjisString& name) = 0;
+  virtual void SetPenColor(Rgb color) = 0;
+  virtual void SetPenWidth(int width) = 0;
+  // Closed outline (x1,y1),(x2,y1),(x2,y2),(x1,y2),(x1,y1); no fill.
+  virtual void DrawFrame(int x1, int x2, int y1, int y2) = 0;
+  // Draws from the head of list, row r at y + r * pitch while r * pitch <=
+  // bottom - y; removes what it drew, puts the undrawn rest back at the head;
+  // returns y + rows used * pitch.
+  virtual int DrawWrappedLines(std::vector<SjisString>& list, int left, int right, int y,
+                               int bottom, int pitch, int kinsokuLimit) = 0;
+  virtual void NewPage() = 0;
+  virtual void EndDocument() = 0;
+  virtual int PageCount() const = 0;
+  // Shows the pages modally; pages printed from it call OnPrint once each.
+  virtual void ShowPreviewModal() = 0;
+
+  std::function<void(int page)> OnPrint;
+};
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+#pragma once
+// Conversion between Unicode and code page 932 (Shift-JIS with the Microsoft
+// mapping: ① to ⑳ are 0x8740 to 0x8753, 0x8160 is ～ U+FF5E). One small
+// interface, so that a Windows build can use the system's own conversion.
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+struct EncodeResult {
+  std::string bytes;        // Shift-JIS; characters CP932 cannot hold become "?"
+  QString replaced;         // the characters that became "?", in order, each once
+};
+
+struct DecodeResult {
+  QString text;                        // invalid bytes become U+FFFD
+  std::vector<std::size_t> badOffsets; // byte offsets of the sequences that were invalid
+  bool ok() const { return badOffsets.empty(); }
+};
+
+class Cp932Codec {
+ public:
+  virtual ~Cp932Codec() = default;
+  virtual EncodeResult Encode(const QString& text) const = 0;
+  virtual DecodeResult Decode(std::string_view bytes) const = 0;
+
+  // The codec of this platform (glibc iconv "CP932" here).
+  static const Cp932Codec& Instance();
+};
+
+// Shorthands for texts known to be representable (fixed texts, names read back).
+QString FromSjis(std::string_view bytes);
+std::string ToSjis(const QString& text);
+
+// True when every byte of the text is valid UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace qv
