@@ -1,0 +1,64 @@
+#include "files/TextFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "text/AppError.h"
+
+namespace qv {
+
+bool FileExists(const FileRef& file) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file.native, ec);
+}
+
+std::string ReadWholeFile(const FileRef& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file.native, ec)) {
+    throw AppError::CannotOpen(file.shown, SystemReason(EISDIR));
+  }
+  errno = 0;
+  std::ifstream in(file.native, std::ios::binary);
+  if (!in) throw AppError::CannotOpen(file.shown, SystemReason(errno ? errno : ENOENT));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw AppError::CannotOpen(file.shown, SystemReason(errno ? errno : EIO));
+  return bytes;
+}
+
+void WriteWholeFile(const FileRef& file, std::string_view bytes) {
+  std::filesystem::path temp = file.native;
+  temp += ".qvtmp";
+  {
+    errno = 0;
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw AppError::CannotCreate(file.shown, SystemReason(errno ? errno : EACCES));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      const int err = errno ? errno : EIO;
+      out.close();
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      throw AppError::CannotCreate(file.shown, SystemReason(err));
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file.native, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    throw AppError::CannotCreate(file.shown, ec.message());
+  }
+}
+
+void DeleteFileIfExists(const FileRef& file) {
+  if (!FileExists(file)) return;
+  std::error_code ec;
+  std::filesystem::remove(file.native, ec);
+  if (ec) throw AppError::CannotCreate(file.shown, ec.message());
+}
+
+}  // namespace qv
