@@ -51,9 +51,9 @@ class IconvConverter {
       }
       // EILSEQ or EINVAL: an invalid or incomplete sequence at inPtr.
       const std::size_t offset = in.size() - inLeft;
-      auto [emit, skip] = onBad(offset);
+      auto [replacement, skip] = onBad(offset);
       out.resize(outUsed);
-      out += emit;
+      out += replacement;
       outUsed = out.size();
       out.resize(outUsed + inLeft * 2 + 16);
       skip = std::min(skip, inLeft);

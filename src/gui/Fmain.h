@@ -1,0 +1,200 @@
+#pragma once
+// The main window: both tabs with every control, the state of the run, and one
+// handler per control event. Handlers stay thin: the logic is in the core.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include "shell/WorksheetSettings.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+
+namespace qv {
+
+class ColorSwatch;
+class RadioGroup;
+class SourceEdit;
+class UpDown;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // ---- above the tabs
+  QLabel* Label1;
+  QPushButton* BitBtn1;
+  QTabWidget* PageControl1;
+
+  // ---- authoring tab "穴埋め問題作成"
+  QWidget* TabSheet1;
+  QLabel* Label4;
+  SourceEdit* reEdit;
+  QCheckBox* cbBlankMode;
+  QPushButton* btnAdd;
+  QPushButton* btnRemove;
+  QPushButton* btnRenew;
+  QLabel* Label24;
+  QPlainTextEdit* memFakeData;
+  QLabel* Label5;
+  QTextEdit* reMemo;
+  QFrame* Bevel2;
+  QPushButton* Button1;
+  QPushButton* btnFileOpen;
+  QPushButton* btnFileSave;
+  QLabel* Label25;
+  QLabel* lbAnaNum;
+  QLabel* Label28;
+  QLabel* lbUsoNum;
+  QLabel* Label2;
+  QLineEdit* edtSpace;
+  UpDown* udSpace;
+  QLabel* Label7;
+  ColorSwatch* ShpMColor;
+  QLabel* Label6;
+  ColorSwatch* ShpBgColor;
+  QPushButton* btnInitialize;
+  QPlainTextEdit* memFile;
+  QMenu* pmReEdit;
+  QAction* pmMakeBlank;
+  QAction* pmRemoveBlank;
+  QAction* pmCopy;
+  QAction* pmPaste;
+
+  // ---- printing tab "穴埋め問題印刷"
+  QWidget* TabSheet2;
+  QPushButton* btnProjectOpen;
+  QPushButton* btnProjectSave;
+  QPushButton* btnCpyClipB;
+  QPushButton* btnPreview;
+  QLabel* Label3;
+  QFrame* Bevel3;
+  RadioGroup* rgAnswerPattern;
+  QPushButton* btnAddFile;
+  QPushButton* btnRemoveFile;
+  QPushButton* btnRemoveAll;
+  QLabel* Label8;
+  QListWidget* lbSelectFile;
+  QLabel* Label9;
+  QListWidget* lbSelectAP;
+  RadioGroup* rgPrintNum;
+  QLabel* lbPrintNum;
+  QLineEdit* edPrnNum;
+  RadioGroup* rgNameBox;
+  RadioGroup* rgRandom;
+  RadioGroup* rgBrackets;
+  QLabel* Label10;
+  QFrame* Bevel4;
+  QPushButton* btnFontStyle;
+  QLabel* lFontName;
+  QLabel* lFontSize;
+  QLabel* Label14;
+  QLineEdit* edRowSize;
+  UpDown* udLinePitch;
+  QLabel* Label13;
+  QLabel* Label19;
+  QLabel* Label15;
+  QLabel* Label16;
+  QLabel* Label17;
+  QLabel* Label18;
+  QLineEdit* edTopMargin;
+  QLineEdit* edBottomMargin;
+  QLineEdit* edLeftMargin;
+  QLineEdit* edRightMargin;
+  UpDown* udTopMargin;
+  UpDown* udBottomMargin;
+  UpDown* udLeftMargin;
+  UpDown* udRightMargin;
+  QLabel* Label20;
+  QLabel* Label21;
+  QLabel* Label22;
+  QLabel* Label23;
+  QLabel* Label26;
+  QLineEdit* edQSentence1;
+  QLabel* Label11;
+  QLineEdit* edQSentence2;
+  QLabel* Label12;
+  QLineEdit* edQSentence3;
+  QPlainTextEdit* memQD;
+  QPlainTextEdit* memPrev;
+
+  // ---- state of the run
+  WorksheetSettings Settings;  // the three sentences and the two radio choices live in their controls
+  QColor AnaBgColor;
+  QColor AnaFontColor;
+  bool EditGuard = false;
+  QString AnaFileName;
+  QString PrjFileName;
+
+  // Settings as the builder reads them: the record plus the controls' sentences and choices.
+  WorksheetSettings CurrentSettings() const;
+  // Stores the print font and refreshes both labels.
+  void SetPrintFont(const SjisString& name, int size);
+
+ public slots:
+  // Start-up and end.
+  void FormCreate();
+  void FormDestroy();
+
+  // Authoring tab.
+  void btnAddClick();
+  void pmMakeBlankClick();
+  void reEditKeyDown(int key);
+  void btnRemoveClick();
+  void btnRenewClick();
+  void cbBlankModeClick();
+  void reEditChange();
+  void edtSpaceChange();
+  void pmReEditPopup(const QPoint& pos);
+  void memFakeDataChange();
+  void Button1Click();
+  void ShpMColorMouseDown();
+  void ShpBgColorMouseDown();
+  void btnInitializeClick();
+  void pmCopyClick();
+  void pmPasteClick();
+  void btnFileSaveClick();
+  void btnFileOpenClick();
+
+  // Printing tab.
+  void btnProjectSaveClick();
+  void btnProjectOpenClick();
+  void btnAddFileClick();
+  void btnRemoveFileClick();
+  void btnRemoveAllClick();
+  void lbSelectFileClick();
+  void lbSelectAPClick();
+  void rgAnswerPatternClick();
+  void btnFontStyleClick();
+  void edRowSizeChange();
+  void edTopMarginChange();
+  void edBottomMarginChange();
+  void edLeftMarginChange();
+  void edRightMarginChange();
+  void edPrnNumChange();
+  void rgPrintNumClick();
+  void rgNameBoxClick();
+  void btnPreviewClick();
+  void plPrev1Print(int page);
+  void btnCpyClipBClick();
+
+ private:
+  void CreateControls();
+  void CreateAuthoringTab();
+  void CreatePrintingTab();
+  void WireEvents();
+};
+
+}  // namespace qv

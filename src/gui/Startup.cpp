@@ -1,0 +1,45 @@
+#include "Startup.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Fmain.h"
+#include "Fonts.h"
+
+namespace qv {
+namespace {
+
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+  return true;
+#else
+  return EnvSet("QT_QPA_PLATFORM") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+#endif
+}
+
+int RunApplication(int argc, char* argv[]) {
+  if (!DisplayAvailable()) {
+    std::fprintf(stderr,
+                 "quorvane: no display is available (DISPLAY is not set); "
+                 "to run it anyway, use: xvfb-run quorvane\n");
+    return 2;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quorvane"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Telvaris"));
+  InstallFontSubstitutions();
+  TForm1 form;
+  form.setAttribute(Qt::WA_QuitOnClose, true);
+  form.show();
+  return app.exec();
+}
+
+}  // namespace qv

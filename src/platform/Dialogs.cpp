@@ -1,0 +1,132 @@
+#include "Dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+namespace qv {
+namespace {
+
+struct FileState {
+  bool on = false;
+  QQueue<QStringList> answers;
+  QString filter;
+  QString proposed;
+};
+FileState& Files() {
+  static FileState state;
+  return state;
+}
+
+struct ColorState {
+  bool on = false;
+  QQueue<std::optional<QColor>> answers;
+  QColor initial;
+};
+ColorState& Colors() {
+  static ColorState state;
+  return state;
+}
+
+struct FontState {
+  bool on = false;
+  QQueue<std::optional<QFont>> answers;
+  QFont initial;
+};
+FontState& Fonts() {
+  static FontState state;
+  return state;
+}
+
+QStringList NextFileAnswer() {
+  return Files().answers.isEmpty() ? QStringList{} : Files().answers.dequeue();
+}
+
+}  // namespace
+
+QString QtFilterFromPairs(const QString& pairs) {
+  const QStringList parts = pairs.split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+QString FileDialog::getSaveFileName(QWidget* parent, const QString& filter, const QString& proposed) {
+  Files().filter = filter;
+  Files().proposed = proposed;
+  if (Files().on) {
+    const QStringList answer = NextFileAnswer();
+    return answer.isEmpty() ? QString() : answer.first();
+  }
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QtFilterFromPairs(filter));
+  // The program asks about replacing a file itself, with its own words.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!proposed.isEmpty()) dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+QStringList FileDialog::getOpenFileNames(QWidget* parent, const QString& filter) {
+  Files().filter = filter;
+  Files().proposed.clear();
+  if (Files().on) return NextFileAnswer();
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  dialog.setNameFilter(QtFilterFromPairs(filter));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+void FileDialog::setNextFileName(const QString& name) { Files().answers.enqueue({name}); }
+void FileDialog::setNextFileNames(const QStringList& names) { Files().answers.enqueue(names); }
+void FileDialog::setNextCancel() { Files().answers.enqueue({}); }
+void FileDialog::resetTestMode(bool on) {
+  Files() = FileState{};
+  Files().on = on;
+}
+QString FileDialog::lastFilter() { return Files().filter; }
+QString FileDialog::lastProposed() { return Files().proposed; }
+
+std::optional<QColor> ColorDialog::getColor(QWidget* parent, const QColor& initial) {
+  Colors().initial = initial;
+  if (Colors().on) {
+    return Colors().answers.isEmpty() ? std::nullopt : Colors().answers.dequeue();
+  }
+  const QColor chosen = QColorDialog::getColor(initial, parent);
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen;
+}
+void ColorDialog::setNextColor(std::optional<QColor> color) { Colors().answers.enqueue(color); }
+void ColorDialog::resetTestMode(bool on) {
+  Colors() = ColorState{};
+  Colors().on = on;
+}
+QColor ColorDialog::lastInitial() { return Colors().initial; }
+
+std::optional<QFont> FontDialog::getFont(QWidget* parent, const QFont& initial) {
+  Fonts().initial = initial;
+  if (Fonts().on) {
+    return Fonts().answers.isEmpty() ? std::nullopt : Fonts().answers.dequeue();
+  }
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+  if (!ok) return std::nullopt;
+  return chosen;
+}
+void FontDialog::setNextFont(std::optional<QFont> font) { Fonts().answers.enqueue(font); }
+void FontDialog::resetTestMode(bool on) {
+  Fonts() = FontState{};
+  Fonts().on = on;
+}
+QFont FontDialog::lastInitial() { return Fonts().initial; }
+
+}  // namespace qv

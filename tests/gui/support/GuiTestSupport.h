@@ -1,0 +1,27 @@
+#pragma once
+// Shared set-up of the window tests: every message box and dialog answered
+// through the platform seams, fonts substituted, a fresh main window.
+#include <QLabel>
+#include <QString>
+#include <QTest>
+#include <memory>
+
+#include "Fmain.h"
+
+namespace qv::test {
+
+// Puts every seam into test mode with empty queues.
+void ResetSeams();
+
+// A fresh main window, shown offscreen.
+std::unique_ptr<TForm1> MakeForm();
+
+// The child of form named name, failing the test when there is none.
+template <typename T>
+T* Find(QWidget* form, const char* name) {
+  T* child = form->findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) qFatal("no child named %s", name);
+  return child;
+}
+
+}  // namespace qv::test
