@@ -56,6 +56,13 @@ TEST(Sjis, CharStartsStepOverDoubleByteCharacters) {
   EXPECT_EQ(FloorToCharBoundary(s, 99), s.size());
 }
 
+TEST(Sjis, AStrayLeadByteDoesNotSwallowALineBreakOrASeparator) {
+  EXPECT_EQ(SplitLines("a\x81\nb"), (std::vector<std::string>{"a\x81", "b"}));
+  EXPECT_EQ(FindByte("\x81,x", ','), 1u);
+  EXPECT_EQ(CharLength("\x81\x40", 0), 2u);
+  EXPECT_EQ(CharLength("\x81\x7F", 0), 1u);
+}
+
 TEST(Sjis, SplitLinesAcceptsEveryLineBreakAndJoinWritesCrLf) {
   EXPECT_EQ(SplitLines("a\r\nb\rc\nd"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(SplitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));

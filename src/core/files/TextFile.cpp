@@ -10,6 +10,14 @@
 
 namespace qv {
 
+std::filesystem::path BytesAsNativePath(std::string_view sjisPath) {
+  return std::filesystem::path(std::string(sjisPath));
+}
+
+FileRef MakeFileRef(std::string_view sjisPath, const NativePathOf& nativeOf) {
+  return FileRef{nativeOf ? nativeOf(sjisPath) : BytesAsNativePath(sjisPath), std::string(sjisPath)};
+}
+
 bool FileExists(const FileRef& file) {
   std::error_code ec;
   return std::filesystem::is_regular_file(file.native, ec);
@@ -52,6 +60,24 @@ void WriteWholeFile(const FileRef& file, std::string_view bytes) {
     std::filesystem::remove(temp, ignored);
     throw AppError::CannotCreate(file.shown, ec.message());
   }
+}
+
+std::vector<std::string> SplitFileLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.emplace_back(bytes.substr(begin, i - begin));
+      i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+      begin = i;
+    } else {
+      ++i;
+    }
+  }
+  if (begin < bytes.size()) lines.emplace_back(bytes.substr(begin));
+  return lines;
 }
 
 void DeleteFileIfExists(const FileRef& file) {

@@ -3,8 +3,10 @@
 // file beside the target which then replaces it, so a failed or interrupted
 // write leaves the previous file whole.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -14,6 +16,17 @@ struct FileRef {
   std::string shown;  // Shift-JIS
 };
 
+// How the Shift-JIS path of a file becomes the path the system opens. The
+// window passes its code page conversion; where paths are plain bytes (tests,
+// tools) BytesAsNativePath keeps the bytes as they are.
+using NativePathOf = std::function<std::filesystem::path(std::string_view sjisPath)>;
+
+std::filesystem::path BytesAsNativePath(std::string_view sjisPath);
+
+// The file of a Shift-JIS path: its native path by nativeOf, and the path itself
+// as the name that messages show.
+FileRef MakeFileRef(std::string_view sjisPath, const NativePathOf& nativeOf);
+
 bool FileExists(const FileRef& file);
 
 // The file's bytes. Throws AppError::CannotOpen with the system's reason.
@@ -22,6 +35,12 @@ std::string ReadWholeFile(const FileRef& file);
 // Replaces the file's content by bytes, atomically. Throws
 // AppError::CannotCreate with the system's reason; the old file then stays.
 void WriteWholeFile(const FileRef& file, std::string_view bytes);
+
+// The lines of a file's bytes: a line ends at CR LF, a lone CR or a lone LF.
+// A final line break starts no further line; empty bytes have no lines. Every
+// CR and LF byte breaks the line, also right after a stray lead byte in a file
+// that is not valid Shift-JIS (in valid text they are never a second byte).
+std::vector<std::string> SplitFileLines(std::string_view bytes);
 
 // Deletes the file if it exists. Throws AppError::CannotCreate when it cannot.
 void DeleteFileIfExists(const FileRef& file);

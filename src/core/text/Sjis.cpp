@@ -5,7 +5,12 @@
 namespace qv {
 
 std::size_t CharLength(std::string_view s, std::size_t pos) {
-  if (pos + 1 < s.size() && IsLeadByte(static_cast<unsigned char>(s[pos]))) return 2;
+  if (pos + 1 < s.size() && IsLeadByte(static_cast<unsigned char>(s[pos])) &&
+      IsTrailByte(static_cast<unsigned char>(s[pos + 1]))) {
+    return 2;
+  }
+  // A stray lead byte (damaged text) stands alone, so that a line break or a
+  // separator after it is still seen.
   return 1;
 }
 

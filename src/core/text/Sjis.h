@@ -19,8 +19,13 @@ constexpr bool IsLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-// Byte length of the character that starts at pos: 2 for a lead byte that has a
-// following byte, else 1. pos must be inside s.
+// A second byte of a double-byte character: 0x40-0x7E or 0x80-0xFC.
+constexpr bool IsTrailByte(unsigned char c) {
+  return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
+// Byte length of the character that starts at pos: 2 for a lead byte followed
+// by a trail byte, else 1. pos must be inside s.
 std::size_t CharLength(std::string_view s, std::size_t pos);
 
 // Offsets where each character of s begins, in order.

@@ -1,0 +1,434 @@
+#include "authoring/QuestionDocument.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "authoring/AuthoringTexts.h"
+#include "text/AppError.h"
+#include "text/NumberFromText.h"
+
+namespace qv {
+namespace {
+
+// Blanks of a bracket: length × factor, none when that is not positive. The
+// factor is capped at the largest one the program gives, so that a hand-edited
+// hole file cannot ask for a bracket of gigabytes.
+std::size_t BlankCount(std::size_t length, std::int32_t factor) {
+  const long long f = std::min<long long>(factor, QuestionDocument::kMaxSpaceCount);
+  if (f <= 0) return 0;
+  return length * static_cast<std::size_t>(f);
+}
+
+SjisString Bracket(std::size_t blanks) {
+  SjisString bracket;
+  bracket.reserve(blanks + 2);
+  bracket += '(';
+  bracket.append(blanks, ' ');
+  bracket += ')';
+  return bracket;
+}
+
+// Character boundaries, found by looking back only over the bytes that could
+// be lead bytes: the byte before such a run ends a character, and the run
+// itself pairs up from there. pos is a boundary when the run is even. (The
+// end of the text is always a boundary: a lone lead byte there is a
+// character of its own.) This stays short on Japanese text, where the
+// general helpers may scan back to the start of a line.
+bool AtCharBoundary(std::string_view s, std::size_t pos) {
+  if (pos >= s.size()) return pos == s.size();
+  std::size_t run = 0;
+  while (run < pos && IsLeadByte(static_cast<unsigned char>(s[pos - 1 - run]))) ++run;
+  return run % 2 == 0;
+}
+
+// The boundary at or before pos, and the one at or after it (pos limited to
+// the text). Off a boundary, pos is the second byte of a character.
+std::size_t FloorBoundary(std::string_view s, std::size_t pos) {
+  pos = std::min(pos, s.size());
+  return AtCharBoundary(s, pos) ? pos : pos - 1;
+}
+
+std::size_t CeilBoundary(std::string_view s, std::size_t pos) {
+  pos = std::min(pos, s.size());
+  return AtCharBoundary(s, pos) ? pos : pos + 1;
+}
+
+bool IsAsciiLetterFold(char a, char b) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return lower(a) == lower(b);
+}
+
+}  // namespace
+
+std::string_view NoticeText(HoleCountNotice notice) {
+  switch (notice) {
+    case HoleCountNotice::NumberSymbolLimit: return authoring_text::kLimitNumberSymbols;
+    case HoleCountNotice::KatakanaSymbolLimit: return authoring_text::kLimitKatakanaSymbols;
+    case HoleCountNotice::WordChoiceLimit: return authoring_text::kLimitWordChoices;
+    case HoleCountNotice::None: break;
+  }
+  return {};
+}
+
+bool AsciiEqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  std::size_t i = 0;
+  while (i < a.size()) {
+    const std::size_t la = CharLength(a, i);
+    if (la != CharLength(b, i)) return false;
+    if (la == 2) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+    } else if (!IsAsciiLetterFold(a[i], b[i])) {
+      return false;
+    }
+    i += la;
+  }
+  return true;
+}
+
+// --- Blank-width factor --------------------------------------------------------
+
+void QuestionDocument::SetSpaceCountFromText(std::string_view text) {
+  const std::int32_t n = NumberFromText(text);
+  spaceCount_ = std::clamp<std::int32_t>(n, kMinSpaceCount, kMaxSpaceCount);
+}
+
+// --- Hole table ------------------------------------------------------------------
+
+QuestionDocument::HoleNumbers QuestionDocument::ConvertHole(std::string_view space,
+                                                            std::string_view start,
+                                                            std::string_view length) const {
+  HoleNumbers h;
+  const auto factor = ParseNumber(space);
+  const auto first = ParseNumber(start);
+  const auto count = ParseNumber(length);
+  h.factorOk = factor.has_value();
+  h.rangeOk = first && count;
+  if (h.rangeOk) {
+    // Limit the range to the text: a start before 0 or past the end is moved
+    // to the nearest end, a negative length counts as 0; a start inside a
+    // double-byte character moves to that character's start and an end inside
+    // one moves past it, so the range covers every character it touches.
+    const long long size = static_cast<long long>(text_.size());
+    const long long rawStart = *first;
+    const long long rawEnd = rawStart + std::max<long long>(*count, 0);
+    const std::size_t begin =
+        FloorBoundary(text_, static_cast<std::size_t>(std::clamp<long long>(rawStart, 0, size)));
+    const std::size_t end = CeilBoundary(
+        text_, static_cast<std::size_t>(std::clamp<long long>(rawEnd, static_cast<long long>(begin), size)));
+    h.begin = begin;
+    h.size = end - begin;
+    if (h.factorOk) h.width = BlankCount(h.size, *factor) + 2;
+  }
+  return h;
+}
+
+void QuestionDocument::InsertHole(std::size_t at, SjisString space, SjisString start, SjisString length,
+                                  SjisString answer, const HoleNumbers& numbers) {
+  const auto offset = static_cast<std::ptrdiff_t>(at);
+  slAnaSpace_.insert(slAnaSpace_.begin() + offset, std::move(space));
+  slAnaStart_.insert(slAnaStart_.begin() + offset, std::move(start));
+  slAnaLength_.insert(slAnaLength_.begin() + offset, std::move(length));
+  slAnaText_.insert(slAnaText_.begin() + offset, std::move(answer));
+  numbers_.insert(numbers_.begin() + offset, numbers);
+}
+
+void QuestionDocument::EraseHole(std::size_t at) {
+  const auto offset = static_cast<std::ptrdiff_t>(at);
+  slAnaText_.erase(slAnaText_.begin() + offset);
+  slAnaStart_.erase(slAnaStart_.begin() + offset);
+  slAnaLength_.erase(slAnaLength_.begin() + offset);
+  slAnaSpace_.erase(slAnaSpace_.begin() + offset);
+  numbers_.erase(numbers_.begin() + offset);
+}
+
+void QuestionDocument::ClearHoles() {
+  slAnaStart_.clear();
+  slAnaLength_.clear();
+  slAnaText_.clear();
+  slAnaSpace_.clear();
+  numbers_.clear();
+}
+
+const QuestionDocument::HoleNumbers& QuestionDocument::CheckedRange(std::size_t i) const {
+  const HoleNumbers& h = numbers_[i];
+  if (!h.rangeOk) {
+    if (!ParseNumber(slAnaStart_[i])) throw AppError::NotInteger(slAnaStart_[i]);
+    throw AppError::NotInteger(slAnaLength_[i]);
+  }
+  return h;
+}
+
+std::size_t QuestionDocument::BracketWidth(std::size_t i) const {
+  const HoleNumbers& h = CheckedRange(i);
+  if (!h.factorOk) throw AppError::NotInteger(slAnaSpace_[i]);
+  return h.width;
+}
+
+long long QuestionDocument::ViewShift(std::size_t i) const {
+  long long shift = 0;
+  const HoleNumbers* h = numbers_.data();
+  for (std::size_t k = 0; k < i; ++k) {
+    if (!h[k].rangeOk || !h[k].factorOk) BracketWidth(k);  // throws the conversion error
+    shift += static_cast<long long>(h[k].width) - static_cast<long long>(h[k].size);
+  }
+  return shift;
+}
+
+ViewReplacement QuestionDocument::ReplaceInView(long long position, std::size_t length, SjisString text) {
+  const std::size_t pos =
+      static_cast<std::size_t>(std::clamp<long long>(position, 0, static_cast<long long>(view_.size())));
+  length = std::min(length, view_.size() - pos);
+  view_.replace(pos, length, text);
+  return ViewReplacement{pos, length, std::move(text)};
+}
+
+void QuestionDocument::AppendHoleFields(SjisString space, SjisString start, SjisString length,
+                                        SjisString answer) {
+  const HoleNumbers numbers = ConvertHole(space, start, length);
+  InsertHole(HoleCount(), std::move(space), std::move(start), std::move(length), std::move(answer),
+             numbers);
+}
+
+void QuestionDocument::AppendHole(const HoleLine& line) {
+  AppendHoleFields(line.space, line.start, line.length, line.answer);
+}
+
+ByteRange QuestionDocument::HoleRangeAt(std::size_t i) const {
+  if (i >= HoleCount()) throw AppError::IndexOutOfRange(static_cast<long long>(i));
+  const HoleNumbers& h = CheckedRange(i);
+  return ByteRange{h.begin, h.size};
+}
+
+// --- Make hole ---------------------------------------------------------------------
+
+MakeHoleResult QuestionDocument::MakeHole(std::size_t s, std::size_t len) {
+  MakeHoleResult result;
+  if (len == 0) {
+    result.status = MakeHoleStatus::EmptySelection;
+    return result;
+  }
+  if (s > text_.size() || len > text_.size() - s || !AtCharBoundary(text_, s) ||
+      !AtCharBoundary(text_, s + len)) {
+    result.status = MakeHoleStatus::InvalidSelection;
+    return result;
+  }
+
+  // Overlap test on the selection as made, before the line-break trim: the
+  // selection [s, se] meets hole [b, e] when either end lies in the hole or it
+  // covers the hole.
+  const long long sel = static_cast<long long>(s);
+  const long long se = sel + static_cast<long long>(len) - 1;
+  const HoleNumbers* holes = numbers_.data();
+  for (std::size_t i = 0, n = numbers_.size(); i < n; ++i) {
+    if (!holes[i].rangeOk) CheckedRange(i);  // throws the conversion error
+    const long long b = static_cast<long long>(holes[i].begin);
+    const long long e = b + static_cast<long long>(holes[i].size) - 1;
+    if ((b <= sel && sel <= e) || (b <= se && se <= e) || (sel < b && se > e)) {
+      result.status = MakeHoleStatus::Overlap;
+      return result;
+    }
+  }
+
+  // A selection that ends with a line break stops before it.
+  if (len >= 2 && text_[s + len - 2] == '\r' && text_[s + len - 1] == '\n') len -= 2;
+  if (len == 0) {
+    result.status = MakeHoleStatus::LineBreakOnly;
+    return result;
+  }
+  // An answer cannot hold a line break: the hole file keeps one hole a line.
+  // (CR and LF never occur as the second byte of a double-byte character.)
+  const std::string_view selected(text_.data() + s, len);
+  if (selected.find_first_of("\r\n") != std::string_view::npos) {
+    result.status = MakeHoleStatus::InnerLineBreak;
+    return result;
+  }
+
+  // The new hole goes behind every hole whose start is not greater than its
+  // own (the table is in ascending order of start).
+  std::size_t index = HoleCount();
+  while (index > 0 && numbers_[index - 1].begin > s) --index;
+  // Everything that can fail is done before the document changes.
+  const long long shift = ViewShift(index);
+
+  HoleNumbers numbers;
+  numbers.rangeOk = true;
+  numbers.factorOk = true;
+  numbers.begin = s;
+  numbers.size = len;
+  numbers.width = BlankCount(len, spaceCount_) + 2;
+  InsertHole(index, DecimalText(spaceCount_), DecimalText(static_cast<long long>(s)),
+             DecimalText(static_cast<long long>(len)), SjisString(selected), numbers);
+
+  result.status = MakeHoleStatus::Made;
+  result.index = index;
+  result.coloured = ByteRange{s, len};
+  switch (HoleCount()) {
+    case 20: result.notice = HoleCountNotice::NumberSymbolLimit; break;
+    case 42: result.notice = HoleCountNotice::KatakanaSymbolLimit; break;
+    case 100: result.notice = HoleCountNotice::WordChoiceLimit; break;
+    default: break;
+  }
+  result.view = ReplaceInView(static_cast<long long>(s) + shift, len, Bracket(numbers.width - 2));
+  return result;
+}
+
+// --- Close hole --------------------------------------------------------------------
+
+CloseHoleResult QuestionDocument::CloseHole(std::size_t selectionStart, std::string_view selectedText,
+                                            const TextEqualsIgnoringCase& equals) {
+  CloseHoleResult result;
+  const bool isAnswer = std::any_of(slAnaText_.begin(), slAnaText_.end(),
+                                    [&](const SjisString& answer) { return equals(selectedText, answer); });
+  if (!isAnswer) {
+    result.status = CloseHoleStatus::NoSuchAnswer;
+    return result;
+  }
+  // The hole is found by its start as decimal text.
+  const SjisString startText = DecimalText(static_cast<long long>(selectionStart));
+  const auto found = std::find(slAnaStart_.begin(), slAnaStart_.end(), startText);
+  if (found == slAnaStart_.end()) {
+    result.status = CloseHoleStatus::NoHoleAtStart;
+    return result;
+  }
+  const auto index = static_cast<std::size_t>(found - slAnaStart_.begin());
+
+  // Positions are taken before the removal; conversions fail before any change.
+  const HoleNumbers& h = CheckedRange(index);
+  const std::size_t width = BracketWidth(index);
+  const long long shift = ViewShift(index);
+  const ByteRange range{h.begin, h.size};
+
+  // The bracket gives way to the characters the hole covers. For every hole
+  // made here these are its answer; for a hole read from a file whose answer
+  // no longer matches the text, the text's own characters keep the view equal
+  // to the text with the remaining brackets.
+  SjisString restored = text_.substr(range.start, range.length);
+
+  result.status = CloseHoleStatus::Closed;
+  result.index = index;
+  result.coloured = range;
+  result.view = ReplaceInView(static_cast<long long>(range.start) + shift, width, std::move(restored));
+  EraseHole(index);
+  return result;
+}
+
+// --- Start again and typing detection ---------------------------------------------
+
+StartAgainResult QuestionDocument::StartAgain() {
+  ClearHoles();
+  view_ = text_;
+  return StartAgainResult{ByteRange{0, text_.size()}, 0};
+}
+
+TypingResult QuestionDocument::TextChanged(SjisString newText) {
+  text_ = std::move(newText);
+  TypingResult result;
+  if (blankMode_ || HoleCount() > 0) {
+    blankMode_ = false;
+    result.holesDiscarded = StartAgain();
+  } else {
+    view_ = text_;
+  }
+  return result;
+}
+
+TypingResult QuestionDocument::ApplyEdit(std::size_t pos, std::size_t removedBytes, std::string_view inserted) {
+  pos = std::min(pos, text_.size());
+  removedBytes = std::min(removedBytes, text_.size() - pos);
+  // With no hole the view is a copy of the text, so the same edit keeps it one.
+  const bool viewFollows = !blankMode_ && HoleCount() == 0 && view_.size() == text_.size();
+  text_.replace(pos, removedBytes, inserted);
+  TypingResult result;
+  if (blankMode_ || HoleCount() > 0) {
+    blankMode_ = false;
+    result.holesDiscarded = StartAgain();
+  } else if (viewFollows) {
+    view_.replace(pos, removedBytes, inserted);
+    result.viewEdit = ViewReplacement{pos, removedBytes, SjisString(inserted)};
+  } else {
+    view_ = text_;
+  }
+  return result;
+}
+
+// --- Loading a question file set ---------------------------------------------------
+
+void QuestionDocument::LoadText(SjisString text) {
+  ClearHoles();
+  text_ = std::move(text);
+  view_ = text_;
+}
+
+SjisString QuestionDocument::DerivedView() const {
+  // Convert every hole first, in index order, so that the first field that is
+  // no number is the one reported.
+  const std::size_t n = HoleCount();
+  std::vector<std::size_t> widths(n);
+  bool ordered = true;
+  std::size_t previousEnd = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const HoleNumbers& h = CheckedRange(i);
+    widths[i] = BracketWidth(i);
+    if (h.begin < previousEnd) ordered = false;
+    previousEnd = h.begin + h.size;
+  }
+
+  SjisString view;
+  if (ordered) {
+    // Holes in order and apart: one pass over the text gives the same result
+    // as replacing hole by hole at start + view shift.
+    std::size_t reserve = text_.size();
+    for (std::size_t i = 0; i < n; ++i) reserve += widths[i];
+    view.reserve(reserve);
+    std::size_t cursor = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const HoleNumbers& h = numbers_[i];
+      view.append(text_, cursor, h.begin - cursor);
+      view += '(';
+      view.append(widths[i] - 2, ' ');
+      view += ')';
+      cursor = h.begin + h.size;
+    }
+    view.append(text_, cursor, SjisString::npos);
+    return view;
+  }
+
+  // Holes out of order or overlapping (a hand-edited file): apply the rule
+  // literally, each replacement limited to the view.
+  view = text_;
+  long long shift = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const HoleNumbers& h = numbers_[i];
+    const long long at = static_cast<long long>(h.begin) + shift;
+    const std::size_t pos =
+        static_cast<std::size_t>(std::clamp<long long>(at, 0, static_cast<long long>(view.size())));
+    view.replace(pos, std::min(h.size, view.size() - pos), Bracket(widths[i] - 2));
+    shift += static_cast<long long>(widths[i]) - static_cast<long long>(h.size);
+  }
+  return view;
+}
+
+void QuestionDocument::RebuildView() { view_ = DerivedView(); }
+
+// --- Decoys and New document ---------------------------------------------------------
+
+DecoyCleanup QuestionDocument::SetDecoys(std::string_view text) {
+  DecoyCleanup cleanup = CleanDecoys(text);
+  decoys_ = cleanup.text;
+  decoyCount_ = cleanup.count;
+  return cleanup;
+}
+
+void QuestionDocument::NewDocument() {
+  text_.clear();
+  view_.clear();
+  ClearHoles();
+  decoys_.clear();
+  decoyCount_ = 0;
+  anaFileName_.clear();
+  blankMode_ = false;
+}
+
+}  // namespace qv

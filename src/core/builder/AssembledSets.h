@@ -1,0 +1,49 @@
+#pragma once
+// The builder's working lists: every selected set, assembled, in selection
+// order. They live for the whole run and are emptied at the start of each
+// preview. Entry i of every per-set list belongs to set i.
+#include <cstddef>
+#include <vector>
+
+#include "text/Sjis.h"
+
+namespace qv {
+
+// One set, assembled.
+struct SetAssembly {
+  int pattern = 4;                          // answer pattern 1 to 4
+  std::vector<SjisString> questionLines;    // holes as blank brackets
+  std::vector<SjisString> answerLines;      // holes as "( " + key + " )"; as many as questionLines
+  std::vector<SjisString> choices;          // with their symbols, in position order; empty for pattern 4
+  std::vector<SjisString> answerKey;        // one per hole, in hole-table order
+};
+
+struct AssembledSets {
+  // The question lines of all sets, set after set.
+  std::vector<SjisString> slQuestionText;
+  // The answer lines of all sets, set after set (same count per set).
+  std::vector<SjisString> slAnswerText;
+  // Where each set's lines begin in both lists: 0 first, then one more entry
+  // per set, so that set i owns lines [slSetLineStart[i], slSetLineStart[i+1]).
+  std::vector<std::size_t> slSetLineStart{0};
+  // Per set: its choices, each carrying its symbol; empty for pattern 4.
+  std::vector<std::vector<SjisString>> slChoiceLine;
+  // Per set: its answer key, one string per hole.
+  std::vector<std::vector<SjisString>> slAnswerKey;
+  // Per set: its answer pattern (1 to 4).
+  std::vector<int> patterns;
+
+  // Empties every list; slSetLineStart keeps its first entry 0.
+  void Clear();
+
+  // Appends one set to every list at once, so the lists stay in step.
+  void Append(SetAssembly set);
+
+  std::size_t SetCount() const { return patterns.size(); }
+
+  // Set i's question lines and answer lines (copies of its range).
+  std::vector<SjisString> QuestionLines(std::size_t set) const;
+  std::vector<SjisString> AnswerLines(std::size_t set) const;
+};
+
+}  // namespace qv

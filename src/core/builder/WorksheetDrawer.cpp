@@ -1,0 +1,196 @@
+#include "builder/WorksheetDrawer.h"
+
+#include <limits>
+#include <utility>
+
+#include "text/AppError.h"
+#include "text/SjisConstants.h"
+
+namespace qv {
+namespace {
+
+// Page arithmetic on values typed by the user (margins, pitch) is done wide and
+// kept within int, so extreme settings cannot run over.
+int ClampToInt(long long v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+int Add(long long a, long long b) { return ClampToInt(a + b); }
+
+// Choice frames stand this far outside the text on the left, right and top.
+constexpr int kFrameGap = 20;
+constexpr int kFramePenWidth = 3;
+constexpr int kPrintNumberHeight = 30;
+constexpr int kNameBoxHeight = 60;
+
+}  // namespace
+
+SjisString JoinChoices(const std::vector<SjisString>& choices, std::size_t blanks) {
+  SjisString line;
+  const SjisString gap(blanks, ' ');
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) line += gap;
+    line += choices[i];
+  }
+  return line;
+}
+
+int BodyOffset(bool printNumberOn, bool nameBoxOn) {
+  if (printNumberOn && nameBoxOn) return 140;
+  if (nameBoxOn) return 92;
+  if (printNumberOn) return 46;
+  return 0;
+}
+
+std::int32_t PrintNumberAfterPreview(std::int32_t prnNum, bool printedFlag) {
+  if (!printedFlag || prnNum == std::numeric_limits<std::int32_t>::max()) return prnNum;
+  return prnNum + 1;
+}
+
+WorksheetDrawer::WorksheetDrawer(PreviewSurface& surface, const WorksheetSettings& settings)
+    : surface_(surface), settings_(settings) {}
+
+void WorksheetDrawer::Run(const AssembledSets& sets, CreatedText& created) {
+  DrawDocument(sets, created);
+  surface_.ShowPreviewModal();
+}
+
+void WorksheetDrawer::DrawDocument(const AssembledSets& sets, CreatedText& created) {
+  // Pair the working lists by set first, so lists out of step fail before the
+  // document or the created-problem text is touched.
+  std::vector<SetView> views;
+  views.reserve(sets.SetCount());
+  for (std::size_t i = 0; i < sets.SetCount(); ++i) {
+    if (i >= sets.slChoiceLine.size()) {
+      throw AppError::IndexOutOfRange(static_cast<long long>(i));
+    }
+    views.push_back({sets.patterns[i], sets.QuestionLines(i), sets.AnswerLines(i),
+                     sets.slChoiceLine[i]});
+  }
+
+  created.Clear();
+  frameOpen_ = false;
+
+  surface_.TopMargin = ClampToInt(10LL * settings_.MarginTop);
+  surface_.BottomMargin = ClampToInt(10LL * settings_.MarginBottom);
+  surface_.LeftMargin = ClampToInt(10LL * settings_.MarginLeft);
+  surface_.RightMargin = ClampToInt(10LL * settings_.MarginRight);
+  surface_.StartDocument();
+
+  left_ = surface_.LeftMargin;
+  right_ = Add(surface_.PaperWidth(), -static_cast<long long>(surface_.RightMargin));
+  top_ = surface_.TopMargin;
+  bottom_ = Add(surface_.PaperHeight(), -static_cast<long long>(surface_.BottomMargin));
+  pitch_ = settings_.LinePitch;
+
+  DrawSheet(Sheet::Question, views, created);
+  surface_.NewPage();
+  DrawSheet(Sheet::Answer, views, created);
+  surface_.EndDocument();
+}
+
+void WorksheetDrawer::DrawHeader() {
+  PreviewCanvas& canvas = surface_.Canvas();
+  canvas.SetFontStyleRegular();
+  canvas.SetFontName(SjisString(sjis::kFontGothic));
+  canvas.SetFontColor(kBlack);
+  canvas.SetBrushClear();
+  canvas.SetFontHeight(kPrintNumberHeight);
+  const bool printNumberOn = settings_.PrintNumOn == 1;
+  const bool nameBoxOn = settings_.NameBoxOn == 1;
+  if (printNumberOn) {
+    surface_.DrawText(left_, top_,
+                      SjisString(sjis::kPrintNumberPrefix) + DecimalText(settings_.PrnNum));
+  }
+  surface_.Canvas().SetFontHeight(kNameBoxHeight);
+  if (nameBoxOn) {
+    surface_.DrawTextRight(right_, Add(top_, kNameBoxOffset), SjisString(sjis::kNameBox));
+  }
+  surface_.SetFontSize(settings_.PrnFontSize);
+  y_ = Add(top_, BodyOffset(printNumberOn, nameBoxOn));
+}
+
+void WorksheetDrawer::ChangePage() {
+  surface_.NewPage();
+  y_ = top_;
+  surface_.SetFontSize(settings_.PrnFontSize);
+}
+
+const SjisString& WorksheetDrawer::SentenceFor(int pattern) const {
+  if (pattern == 1 || pattern == 2) return settings_.QSentence1;
+  if (pattern == 3) return settings_.QSentence2;
+  return settings_.QSentence3;
+}
+
+void WorksheetDrawer::DrawSheet(Sheet sheet, const std::vector<SetView>& sets,
+                                CreatedText& created) {
+  const bool question = sheet == Sheet::Question;
+  DrawHeader();
+  for (const SetView& set : sets) {
+    // Instruction sentence, always in the gothic face.
+    surface_.SetFontName(SjisString(sjis::kFontGothic));
+    DrawBlock({SentenceFor(set.pattern)}, false, sheet);
+    surface_.SetFontName(settings_.PrnFontName);
+
+    const std::vector<SjisString>& lines = question ? set.questionLines : set.answerLines;
+    created.AddBlock(question ? sjis::kMarkerQuestionText : sjis::kMarkerAnswerText, lines);
+    DrawBlock(lines, false, sheet);
+
+    if (HasChoices(set.pattern)) {
+      SjisString choiceLine = JoinChoices(set.choices, question ? 2 : 3);
+      created.AddBlock(question ? sjis::kMarkerQuestionChoices : sjis::kMarkerAnswerChoices,
+                       {choiceLine});
+      y_ = Add(y_, pitch_);
+      DrawBlock({std::move(choiceLine)}, true, sheet);
+      y_ = Add(y_, 2LL * pitch_);
+    } else {
+      y_ = Add(y_, pitch_);
+    }
+  }
+}
+
+void WorksheetDrawer::DrawBlock(std::vector<SjisString> list, bool choiceBlock, Sheet sheet) {
+  if (y_ > bottom_) ChangePage();
+  for (;;) {
+    const int y1 = y_;
+    y_ = surface_.DrawWrappedLines(list, left_, right_, y_, bottom_, pitch_, 0);
+    if (choiceBlock) DrawChoiceFrame(sheet, y1, !list.empty());
+    if (list.empty()) return;
+    ChangePage();
+  }
+}
+
+void WorksheetDrawer::Line(int x1, int y1, int x2, int y2) {
+  PreviewCanvas& canvas = surface_.Canvas();
+  canvas.MoveTo(x1, y1);
+  canvas.LineTo(x2, y2);
+}
+
+void WorksheetDrawer::DrawChoiceFrame(Sheet sheet, int y1, bool continues) {
+  surface_.SetPenColor(kBlack);
+  surface_.SetPenWidth(kFramePenWidth);
+  const int l = Add(left_, -kFrameGap);
+  const int r = Add(right_, kFrameGap);
+  const int top = Add(y1, -kFrameGap);
+  if (sheet == Sheet::Answer) {
+    surface_.DrawFrame(l, r, top, y_);
+  } else if (continues) {
+    // Open at the bottom: the choices go on at the top of the next page.
+    Line(l, top, r, top);
+    Line(l, top, l, bottom_);
+    Line(r, top, r, bottom_);
+    frameOpen_ = true;
+  } else if (frameOpen_) {
+    // The last part of a frame begun on an earlier page: open at the top.
+    Line(l, top, l, y_);
+    Line(r, top, r, y_);
+    Line(l, y_, r, y_);
+    frameOpen_ = false;
+  } else {
+    surface_.DrawFrame(l, r, top, y_);
+  }
+}
+
+}  // namespace qv

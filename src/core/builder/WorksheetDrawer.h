@@ -1,0 +1,80 @@
+#pragma once
+// Lays the assembled sets out on pages and draws them through the preview
+// component: the question sheet, then the answer sheet on a new page, each
+// opening with the header (print number, name box) and followed set by set by
+// the instruction sentence, the text and, for patterns 1 to 3, the framed
+// choice line. The created-problem text is written as the blocks are drawn.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "builder/AssembledSets.h"
+#include "builder/CreatedText.h"
+#include "builder/PreviewSurface.h"
+#include "shell/WorksheetSettings.h"
+#include "text/Sjis.h"
+
+namespace qv {
+
+// True for the patterns that have a choice line (1 to 3).
+constexpr bool HasChoices(int pattern) { return pattern >= 1 && pattern <= 3; }
+
+// The choices joined by `blanks` half-width blanks: 2 on the question sheet, 3
+// on the answer sheet.
+SjisString JoinChoices(const std::vector<SjisString>& choices, std::size_t blanks);
+
+// Page positions of the header relative to the top margin.
+inline constexpr int kNameBoxOffset = 30;
+// Where the body begins below the top margin.
+int BodyOffset(bool printNumberOn, bool nameBoxOn);
+
+class WorksheetDrawer {
+ public:
+  WorksheetDrawer(PreviewSurface& surface, const WorksheetSettings& settings);
+
+  // Set i is drawn from entry i of every working list; a pattern other than 1
+  // to 3 is drawn as free writing (no choice block). When the lists are out of
+  // step, AppError::IndexOutOfRange is thrown before anything is drawn.
+  //
+  // Empties `created`, draws the whole document (question sheet, new page,
+  // answer sheet), records the created-problem text and ends the document.
+  // Does not show it.
+  void DrawDocument(const AssembledSets& sets, CreatedText& created);
+
+  // DrawDocument, then ShowPreviewModal. Returns when the preview window has
+  // been closed; the caller then advances the print number if OnPrint was
+  // called, and enables the copy button when `created` is not empty.
+  void Run(const AssembledSets& sets, CreatedText& created);
+
+ private:
+  enum class Sheet { Question, Answer };
+
+  // One set's entries of the working lists, taken out before drawing.
+  struct SetView {
+    int pattern = 4;
+    std::vector<SjisString> questionLines;
+    std::vector<SjisString> answerLines;
+    std::vector<SjisString> choices;
+  };
+
+  void DrawSheet(Sheet sheet, const std::vector<SetView>& sets, CreatedText& created);
+  void DrawHeader();
+  void ChangePage();
+  void DrawBlock(std::vector<SjisString> list, bool choiceBlock, Sheet sheet);
+  void DrawChoiceFrame(Sheet sheet, int y1, bool continues);
+  void Line(int x1, int y1, int x2, int y2);
+  const SjisString& SentenceFor(int pattern) const;
+
+  PreviewSurface& surface_;
+  const WorksheetSettings& settings_;
+  int left_ = 0, right_ = 0, top_ = 0, bottom_ = 0, pitch_ = 0;
+  int y_ = 0;
+  bool frameOpen_ = false;
+};
+
+// The print number after a preview: one more when a page was printed from it
+// (however many), unchanged otherwise; it stays at the largest 32-bit value
+// instead of running over.
+std::int32_t PrintNumberAfterPreview(std::int32_t prnNum, bool printedFlag);
+
+}  // namespace qv
