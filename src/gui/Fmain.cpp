@@ -323,6 +323,8 @@ void TForm1::WireEvents() {
 }
 
 void TForm1::FormCreate() {
+  // Seeded from the clock once per run: successive builds continue one sequence.
+  Random = std::make_unique<StandardRandomSource>();
   Settings = WorksheetSettings::Defaults();
   Settings.PrnNum = 1;
   AnaFileName.clear();

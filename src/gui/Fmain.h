@@ -5,7 +5,13 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
+#include "authoring/QuestionDocument.h"
+#include "builder/AssembledSets.h"
+#include "builder/CreatedText.h"
+#include "builder/RandomSource.h"
+#include "setup/SelectionList.h"
 #include "shell/WorksheetSettings.h"
 
 class QCheckBox;
@@ -132,11 +138,17 @@ class TForm1 : public QWidget {
 
   // ---- state of the run
   WorksheetSettings Settings;  // the three sentences and the two radio choices live in their controls
+  QuestionDocument Document;   // text, hole table, confirmation view, decoys, editor state
   QColor AnaBgColor;
   QColor AnaFontColor;
   bool EditGuard = false;
   QString AnaFileName;
   QString PrjFileName;
+  SelectionList Selection;     // slSelectFile with its two list boxes
+  AssembledSets Worksheet;     // the builder's working lists
+  CreatedText Created;         // the created-problem text (memPrev)
+  std::unique_ptr<RandomSource> Random;  // seeded once at start-up
+  bool PrintedFlag = false;
 
   // Settings as the builder reads them: the record plus the controls' sentences and choices.
   WorksheetSettings CurrentSettings() const;
