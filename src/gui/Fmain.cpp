@@ -325,6 +325,11 @@ void TForm1::WireEvents() {
 void TForm1::FormCreate() {
   // Seeded from the clock once per run: successive builds continue one sequence.
   Random = std::make_unique<StandardRandomSource>();
+  // A4 for the program's own printer settings; nothing happens without a printer.
+  plSetPrinter1 = std::make_unique<TplSetPrinter>();
+  plSetPrinter1->SetPaperSize(9);
+  plPrev1 = std::make_unique<TplPrev>();
+  plPrev1->OnPrint = [this](int page) { plPrev1Print(page); };
   Settings = WorksheetSettings::Defaults();
   Settings.PrnNum = 1;
   AnaFileName.clear();

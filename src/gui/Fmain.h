@@ -13,6 +13,7 @@
 #include "builder/RandomSource.h"
 #include "setup/SelectionList.h"
 #include "shell/WorksheetSettings.h"
+#include "TplPrev.h"
 
 class QCheckBox;
 class QFrame;
@@ -149,6 +150,20 @@ class TForm1 : public QWidget {
   CreatedText Created;         // the created-problem text (memPrev)
   std::unique_ptr<RandomSource> Random;  // seeded once at start-up
   bool PrintedFlag = false;
+  std::unique_ptr<TplSetPrinter> plSetPrinter1;
+  std::unique_ptr<TplPrev> plPrev1;
+
+  // ---- authoring: helpers shared by the authoring and file handlers
+  // (members of the authoring tab go here)
+
+  // ---- question file set
+  // (members of the file handlers go here)
+
+  // ---- printing tab set-up and project
+  // (members of the set-up and project handlers go here)
+
+  // ---- worksheet builder
+  // (members of the builder handlers go here)
 
   // Settings as the builder reads them: the record plus the controls' sentences and choices.
   WorksheetSettings CurrentSettings() const;
