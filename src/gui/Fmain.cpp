@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextDocument>
 
 #include "Cp932Codec.h"
 #include "Fonts.h"
@@ -288,7 +289,11 @@ void TForm1::WireEvents() {
   connect(btnRenew, &QPushButton::clicked, this, &TForm1::btnRenewClick);
   connect(cbBlankMode, &QCheckBox::toggled, this, &TForm1::cbBlankModeClick);
   connect(edtSpace, &QLineEdit::textChanged, this, &TForm1::edtSpaceChange);
-  connect(reEdit, &QWidget::customContextMenuRequested, this, &TForm1::pmReEditPopup);
+  connect(reEdit->document(), &QTextDocument::contentsChange, this, &TForm1::reEditChange);
+  connect(reEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    pmReEditPopup();
+    pmReEdit->popup(reEdit->viewport()->mapToGlobal(pos));
+  });
   connect(memFakeData, &QPlainTextEdit::textChanged, this, &TForm1::memFakeDataChange);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(ShpMColor, &ColorSwatch::mouseDown, this, &TForm1::ShpMColorMouseDown);

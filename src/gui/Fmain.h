@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "authoring/QuestionDocument.h"
+#include "text/CharIndex.h"
 #include "builder/AssembledSets.h"
 #include "builder/CreatedText.h"
 #include "builder/RandomSource.h"
@@ -154,13 +155,55 @@ class TForm1 : public QWidget {
   std::unique_ptr<TplPrev> plPrev1;
 
   // ---- authoring: helpers shared by the authoring and file handlers
-  // (members of the authoring tab go here)
+  // Blank mode on or off with its effects: the three buttons and the source
+  // view's background.
+  void ApplyBlankMode(bool on);
+  // The program's own replacement of the source text: loaded as plain text,
+  // all black, caret at 0, the confirmation view a copy of it.
+  void LoadSourceText(const SjisString& text);
+  // Colours a byte range of the source text (the program's own change); the
+  // range stays selected when select is true.
+  void ColourSource(const ByteRange& range, const QColor& colour, bool select);
+  // Shows the document's confirmation view as a whole.
+  void ShowWholeView();
+  // Replaces a span of the confirmation view.
+  void ApplyViewReplacement(const ViewReplacement& replacement);
+  // Puts the decoys into the decoy box; its clean-up runs as on typed lines.
+  void LoadDecoys(const SjisString& decoys);
+  // The source view's selection in byte positions, and its text.
+  ByteRange SourceSelection();
+  SjisString SourceSelectedText() const;
+  // Make hole / Close hole on the current selection (buttons, popup items, keys).
+  void MakeHoleFromSelection();
+  void CloseHoleFromSelection();
+  void CarryOutStartAgain(const StartAgainResult& result);
+  void ShowHoleCount();
+  CharIndexMap SourcePositions;  // valid while every text change passes reEditChange
+  CharIndexMap ViewPositions;
+  QColor LastChosenColour = Qt::black;  // the colour dialog opens with it
 
   // ---- question file set
   // (members of the file handlers go here)
 
   // ---- printing tab set-up and project
   // (members of the set-up and project handlers go here)
+  // Row i: the path the open dialog gave for row i of the selection list when
+  // code page 932 could not hold it (the list keeps it with "?" in place of the
+  // lost characters), else empty. A project refuses to store such a row.
+  std::vector<QString> SelectLostPaths;
+  // The font last accepted in FontDlg; until then it opens with ＭＳ Ｐゴシック.
+  QFont FontDlgFont;
+  bool FontDlgAccepted = false;
+  // Set while the list boxes are brought in line with Selection, so that the
+  // selection changes made there are not taken as clicks.
+  bool SelectionGuard = false;
+  // Shows Selection in lbSelectFile and lbSelectAP, with its selected row.
+  void ShowSelection();
+  // Converts the text of box into field; a text that is no whole number is
+  // reported and the field keeps its value.
+  void SetNumberFromBox(QLineEdit* box, std::int32_t& field);
+  // A click on a row of source (lbSelectFile or lbSelectAP).
+  void SelectRowFrom(QListWidget* source);
 
   // ---- worksheet builder
   // (members of the builder handlers go here)
@@ -182,9 +225,10 @@ class TForm1 : public QWidget {
   void btnRemoveClick();
   void btnRenewClick();
   void cbBlankModeClick();
-  void reEditChange();
+  // A change of the source view's text or colours, in widget positions.
+  void reEditChange(int position, int charsRemoved, int charsAdded);
   void edtSpaceChange();
-  void pmReEditPopup(const QPoint& pos);
+  void pmReEditPopup();
   void memFakeDataChange();
   void Button1Click();
   void ShpMColorMouseDown();

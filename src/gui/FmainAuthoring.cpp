@@ -1,23 +1,398 @@
 // Handlers of the authoring tab: hole marking, decoys and the editor utilities.
+// The question document (the core) decides; these handlers keep the source
+// view, the confirmation view, the decoy box and the counters in step with it.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "Cp932Codec.h"
+#include "Dialogs.h"
 #include "Fmain.h"
+#include "MessageBox.h"
+#include "TextPositions.h"
+#include "authoring/AuthoringTexts.h"
+#include "text/AppError.h"
+#include "widgets/ColorSwatch.h"
+#include "widgets/SourceEdit.h"
+#include "widgets/UpDown.h"
 
 namespace qv {
+namespace {
 
-void TForm1::btnAddClick() {}
-void TForm1::pmMakeBlankClick() {}
-void TForm1::reEditKeyDown(int) {}
-void TForm1::btnRemoveClick() {}
-void TForm1::btnRenewClick() {}
-void TForm1::cbBlankModeClick() {}
-void TForm1::reEditChange() {}
-void TForm1::edtSpaceChange() {}
-void TForm1::pmReEditPopup(const QPoint&) {}
-void TForm1::memFakeDataChange() {}
-void TForm1::Button1Click() {}
-void TForm1::ShpMColorMouseDown() {}
-void TForm1::ShpBgColorMouseDown() {}
-void TForm1::btnInitializeClick() {}
-void TForm1::pmCopyClick() {}
-void TForm1::pmPasteClick() {}
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// A selection that would give an answer with a line break in it.
+const char* const kInnerLineBreak =
+    "改行をまたぐ範囲には穴を開けられません。一行の中で範囲を選んでください";
+
+// The system's desktop colour has no counterpart on every platform; the
+// classic desktop colour stands in for it.
+const QColor kDesktopColour(0, 128, 128);
+
+// Runs the program's own changes of the source view: the change notifications
+// they cause are not typing.
+class GuardedEdit {
+ public:
+  explicit GuardedEdit(bool& guard) : guard_(guard), previous_(guard) { guard_ = true; }
+  ~GuardedEdit() { guard_ = previous_; }
+  GuardedEdit(const GuardedEdit&) = delete;
+  GuardedEdit& operator=(const GuardedEdit&) = delete;
+
+ private:
+  bool& guard_;
+  bool previous_;
+};
+
+// The widget text of a document range: block separators become '\n'.
+QString WidgetText(QTextDocument* document, int from, int to) {
+  QTextCursor cursor(document);
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  QString text = cursor.selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  return text;
+}
+
+// Replaces [from, from + length) of a text edit by text, keeping the
+// surrounding formats.
+void ReplaceRange(QTextEdit* edit, int from, int length, const QString& text) {
+  QTextCursor cursor(edit->document());
+  cursor.setPosition(from);
+  cursor.setPosition(from + length, QTextCursor::KeepAnchor);
+  QTextCharFormat format;
+  format.setForeground(Qt::black);
+  cursor.insertText(text, format);
+}
+
+// Tells the user once which typed or pasted characters Shift-JIS cannot hold.
+void ReportReplaced(QWidget* parent, const QString& replaced) {
+  if (replaced.isEmpty()) return;
+  MessageBox::Inform(parent, QStringLiteral("次の文字はShift-JISで表せないため、「?」に置き換えました。\r\n") +
+                                 replaced);
+}
+
+}  // namespace
+
+// ---- helpers shared with the file handlers
+
+void TForm1::ApplyBlankMode(bool on) {
+  Document.SetBlankMode(on);
+  for (QPushButton* button : {btnAdd, btnRemove, btnRenew}) button->setEnabled(on);
+  QPalette palette = reEdit->palette();
+  palette.setColor(QPalette::Base, on ? AnaBgColor : QApplication::palette().color(QPalette::Base));
+  reEdit->setPalette(palette);
+}
+
+void TForm1::LoadSourceText(const SjisString& text) {
+  {
+    GuardedEdit guard(EditGuard);
+    reEdit->setPlainText(SjisToWidgetText(text));
+    QTextCursor all(reEdit->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat black;
+    black.setForeground(Qt::black);
+    all.mergeCharFormat(black);
+    QTextCursor caret(reEdit->document());
+    reEdit->setTextCursor(caret);
+  }
+  SourcePositions.Reset();
+  Document.LoadText(text);
+  ShowWholeView();
+}
+
+void TForm1::ColourSource(const ByteRange& range, const QColor& colour, bool select) {
+  const std::string_view text = Document.Text();
+  const int from = static_cast<int>(SourcePositions.CharOf(text, range.start));
+  const int to = static_cast<int>(SourcePositions.CharOf(text, range.start + range.length));
+  GuardedEdit guard(EditGuard);
+  QTextCursor cursor(reEdit->document());
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  QTextCharFormat format;
+  format.setForeground(colour);
+  cursor.mergeCharFormat(format);
+  if (select) reEdit->setTextCursor(cursor);
+}
+
+void TForm1::ShowWholeView() {
+  reMemo->setPlainText(SjisToWidgetText(Document.View()));
+  ViewPositions.Reset();
+}
+
+void TForm1::ApplyViewReplacement(const ViewReplacement& replacement) {
+  // The document already holds the new view; the characters before the span
+  // did not move, so the span's first character is found on it.
+  ViewPositions.ChangedAt(replacement.position);
+  const int from = static_cast<int>(ViewPositions.CharOf(Document.View(), replacement.position));
+  // The widget still shows the old span: count its characters up to its bytes.
+  QTextDocument* shown = reMemo->document();
+  const int last = shown->characterCount() - 1;
+  int chars = 0;
+  for (std::size_t bytes = 0; bytes < replacement.length && from + chars < last; ++chars) {
+    bytes += static_cast<std::size_t>(SjisByteLength(shown->characterAt(from + chars)));
+  }
+  ReplaceRange(reMemo, from, chars, SjisToWidgetText(replacement.text));
+}
+
+void TForm1::LoadDecoys(const SjisString& decoys) {
+  memFakeData->setPlainText(SjisToWidgetText(decoys));
+}
+
+ByteRange TForm1::SourceSelection() {
+  const QTextCursor cursor = reEdit->textCursor();
+  const std::string_view text = Document.Text();
+  const std::size_t start = SourcePositions.ByteOf(text, static_cast<std::size_t>(cursor.selectionStart()));
+  const std::size_t end = SourcePositions.ByteOf(text, static_cast<std::size_t>(cursor.selectionEnd()));
+  return {start, end - start};
+}
+
+SjisString TForm1::SourceSelectedText() const {
+  QString text = reEdit->textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return WidgetTextToSjis(text);
+}
+
+void TForm1::ShowHoleCount() { lbAnaNum->setText(QString::number(Document.HoleCount())); }
+
+void TForm1::MakeHoleFromSelection() {
+  if (!reEdit->textCursor().hasSelection()) return;
+  const ByteRange selection = SourceSelection();
+  MakeHoleResult result;
+  try {
+    result = Document.MakeHole(selection.start, selection.length);
+  } catch (const AppError& error) {
+    MessageBox::ShowError(this, error);
+    return;
+  }
+  switch (result.status) {
+    case MakeHoleStatus::Overlap:
+      MessageBox::Inform(this, Text(authoring_text::kCloseHoleFirst));
+      return;
+    case MakeHoleStatus::InnerLineBreak:
+      MessageBox::Inform(this, QString::fromUtf8(kInnerLineBreak));
+      return;
+    case MakeHoleStatus::EmptySelection:
+    case MakeHoleStatus::InvalidSelection:
+    case MakeHoleStatus::LineBreakOnly:
+      return;
+    case MakeHoleStatus::Made:
+      break;
+  }
+  ColourSource(result.coloured, AnaFontColor, true);
+  if (result.notice != HoleCountNotice::None) {
+    MessageBox::Beep();
+    MessageBox::Inform(this, Text(NoticeText(result.notice)));
+  }
+  ShowHoleCount();
+  ApplyViewReplacement(result.view);
+}
+
+void TForm1::CloseHoleFromSelection() {
+  if (!reEdit->textCursor().hasSelection()) return;
+  const ByteRange selection = SourceSelection();
+  const auto equalsIgnoringCase = [](std::string_view a, std::string_view b) {
+    return FromSjis(a).toCaseFolded().localeAwareCompare(FromSjis(b).toCaseFolded()) == 0;
+  };
+  CloseHoleResult result;
+  try {
+    result = Document.CloseHole(selection.start, SourceSelectedText(), equalsIgnoringCase);
+  } catch (const AppError& error) {
+    MessageBox::ShowError(this, error);
+    return;
+  }
+  if (result.status != CloseHoleStatus::Closed) return;
+  ColourSource(result.coloured, Qt::black, true);
+  ApplyViewReplacement(result.view);
+  ShowHoleCount();
+}
+
+void TForm1::CarryOutStartAgain(const StartAgainResult& result) {
+  {
+    GuardedEdit guard(EditGuard);
+    QTextCursor all(reEdit->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat black;
+    black.setForeground(Qt::black);
+    all.mergeCharFormat(black);
+    QTextCursor caret(reEdit->document());
+    caret.setPosition(static_cast<int>(result.caret));
+    reEdit->setTextCursor(caret);
+  }
+  ShowWholeView();
+  ShowHoleCount();
+}
+
+// ---- handlers
+
+void TForm1::btnAddClick() { MakeHoleFromSelection(); }
+
+void TForm1::pmMakeBlankClick() {
+  if (!cbBlankMode->isChecked()) cbBlankMode->setChecked(true);
+  MakeHoleFromSelection();
+}
+
+void TForm1::reEditKeyDown(int key) {
+  if (!reEdit->textCursor().hasSelection()) return;
+  if (key == Qt::Key_Control) MakeHoleFromSelection();
+  if (key == Qt::Key_Alt) CloseHoleFromSelection();
+}
+
+void TForm1::btnRemoveClick() { CloseHoleFromSelection(); }
+
+void TForm1::btnRenewClick() { CarryOutStartAgain(Document.StartAgain()); }
+
+void TForm1::cbBlankModeClick() { ApplyBlankMode(cbBlankMode->isChecked()); }
+
+void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
+  if (EditGuard) return;
+  QTextDocument* document = reEdit->document();
+  // The document reports one character too many when the change touches its
+  // end (the final block separator); keep to the real text.
+  const int length = document->characterCount() - 1;
+  charsAdded = std::min(charsAdded, length - position);
+  const std::string_view oldText = Document.Text();
+  const std::size_t bytePos = SourcePositions.ByteOf(oldText, static_cast<std::size_t>(position));
+  const std::size_t removedBytes =
+      CharIndexMap::BytesOfChars(oldText, bytePos, static_cast<std::size_t>(std::max(charsRemoved, 0)));
+  const QString inserted = WidgetText(document, position, position + std::max(charsAdded, 0));
+
+  // Characters that Shift-JIS cannot hold never enter the text: they become "?".
+  QString crlf = inserted;
+  crlf.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  const EncodeResult encoded = Cp932Codec::Instance().Encode(crlf);
+  QString shown = inserted;
+  if (!encoded.replaced.isEmpty()) {
+    shown = SjisToWidgetText(encoded.bytes);
+    GuardedEdit guard(EditGuard);
+    QTextCursor cursor(document);
+    cursor.setPosition(position);
+    cursor.setPosition(position + static_cast<int>(inserted.size()), QTextCursor::KeepAnchor);
+    cursor.insertText(shown);
+    reEdit->setTextCursor(cursor);
+  }
+
+  const TypingResult result = Document.ApplyEdit(bytePos, removedBytes, encoded.bytes);
+  SourcePositions.ChangedAt(bytePos);
+  ReportReplaced(this, encoded.replaced);
+  if (result.holesDiscarded) {
+    MessageBox::Inform(this, Text(authoring_text::kInputDetected));
+    cbBlankMode->setChecked(false);
+    ApplyBlankMode(false);
+    CarryOutStartAgain(*result.holesDiscarded);
+    return;
+  }
+  if (result.viewEdit) {
+    // With no hole the view is the text itself: the same edit at the same place.
+    QTextCursor cursor(reMemo->document());
+    cursor.setPosition(position);
+    cursor.setPosition(std::min(position + charsRemoved, reMemo->document()->characterCount() - 1),
+                       QTextCursor::KeepAnchor);
+    cursor.insertText(shown);
+    ViewPositions.ChangedAt(bytePos);
+  } else {
+    ShowWholeView();
+  }
+}
+
+void TForm1::edtSpaceChange() {
+  try {
+    Document.SetSpaceCountFromText(ToSjis(edtSpace->text()));
+  } catch (const AppError& error) {
+    MessageBox::ShowError(this, error);
+  }
+}
+
+void TForm1::pmReEditPopup() {
+  const bool selected = reEdit->textCursor().hasSelection();
+  pmMakeBlank->setEnabled(selected);
+  pmRemoveBlank->setEnabled(selected);
+  pmCopy->setEnabled(selected);
+  pmPaste->setEnabled(true);
+}
+
+void TForm1::memFakeDataChange() {
+  const QString shown = memFakeData->toPlainText();
+  QString crlf = shown;
+  crlf.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  const EncodeResult encoded = Cp932Codec::Instance().Encode(crlf);
+  const DecoyCleanup cleanup = Document.SetDecoys(encoded.bytes);
+  if (cleanup.changed || !encoded.replaced.isEmpty()) {
+    // Rewriting the box is itself a change; the nested clean-up finds nothing
+    // more to do. The caret keeps its place in what remains.
+    const QString cleaned = SjisToWidgetText(cleanup.text);
+    int caret = memFakeData->textCursor().position();
+    qsizetype common = 0;
+    while (common < cleaned.size() && common < shown.size() && cleaned[common] == shown[common]) ++common;
+    if (caret > common) caret = std::max<int>(static_cast<int>(common), caret - static_cast<int>(shown.size() - cleaned.size()));
+    memFakeData->setPlainText(cleaned);
+    QTextCursor cursor = memFakeData->textCursor();
+    cursor.setPosition(std::min<int>(caret, static_cast<int>(cleaned.size())));
+    memFakeData->setTextCursor(cursor);
+    ReportReplaced(this, encoded.replaced);
+  }
+  lbUsoNum->setText(QString::number(Document.DecoyCount()));
+}
+
+void TForm1::Button1Click() {
+  {
+    GuardedEdit guard(EditGuard);
+    reEdit->clear();
+  }
+  SourcePositions.Reset();
+  Document.NewDocument();
+  reMemo->clear();
+  ViewPositions.Reset();
+  memFakeData->clear();
+  AnaFileName.clear();
+  cbBlankMode->setChecked(false);
+  ApplyBlankMode(false);
+  lbAnaNum->setText(QStringLiteral("0"));
+  lbUsoNum->setText(QStringLiteral("0"));
+}
+
+void TForm1::ShpMColorMouseDown() {
+  const auto chosen = ColorDialog::getColor(this, LastChosenColour);
+  if (!chosen) return;
+  LastChosenColour = *chosen;
+  MessageBox::Inform(this, Text(authoring_text::kNewHoleColourNextTime));
+  AnaFontColor = *chosen;
+  ShpMColor->setBrushColor(AnaFontColor);
+}
+
+void TForm1::ShpBgColorMouseDown() {
+  const auto chosen = ColorDialog::getColor(this, LastChosenColour);
+  if (!chosen) return;
+  LastChosenColour = *chosen;
+  MessageBox::Inform(this, Text(authoring_text::kNewBackgroundNextTime));
+  AnaBgColor = *chosen;
+  ShpBgColor->setBrushColor(AnaBgColor);
+}
+
+void TForm1::btnInitializeClick() {
+  AnaBgColor = kDesktopColour;
+  ShpBgColor->setBrushColor(AnaBgColor);
+  AnaFontColor = QColor(255, 0, 0);
+  ShpMColor->setBrushColor(AnaFontColor);
+  udSpace->setPosition(2);
+}
+
+void TForm1::pmCopyClick() {
+  QString text = reEdit->textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void TForm1::pmPasteClick() { reEdit->paste(); }
 
 }  // namespace qv
