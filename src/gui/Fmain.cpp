@@ -133,9 +133,8 @@ void TForm1::CreateAuthoringTab() {
   for (auto* b : {btnAdd, btnRemove, btnRenew}) b->setEnabled(false);
 
   Label5 = MakeLabel(t, "Label5", QStringLiteral("確認欄"), QRect(8, 294, 200, 18));
-  reMemo = Make<QTextEdit>(t, "reMemo", QRect(8, 312, 390, 146));
+  reMemo = Make<QPlainTextEdit>(t, "reMemo", QRect(8, 312, 390, 146));
   reMemo->setReadOnly(true);
-  reMemo->setAcceptRichText(false);
   reMemo->setFont(JapaneseFont(kWindowFont, 16));
   reMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -26,7 +26,6 @@ class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTextEdit;
 
 namespace qv {
 
@@ -57,7 +56,7 @@ class TForm1 : public QWidget {
   QLabel* Label24;
   QPlainTextEdit* memFakeData;
   QLabel* Label5;
-  QTextEdit* reMemo;
+  QPlainTextEdit* reMemo;
   QFrame* Bevel2;
   QPushButton* Button1;
   QPushButton* btnFileOpen;
@@ -184,6 +183,10 @@ class TForm1 : public QWidget {
 
   // ---- question file set
   // (members of the file handlers go here)
+  // Colours the holes of a set just read red (the fixed colour, not the hole
+  // colour), in one edit of the source view; stops at a hole whose start or
+  // length is no number (AppError).
+  void ColourHolesReadFromFile();
 
   // ---- printing tab set-up and project
   // (members of the set-up and project handlers go here)

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "Cp932Codec.h"
 #include "Dialogs.h"
@@ -66,7 +66,7 @@ QString WidgetText(QTextDocument* document, int from, int to) {
 
 // Replaces [from, from + length) of a text edit by text, keeping the
 // surrounding formats.
-void ReplaceRange(QTextEdit* edit, int from, int length, const QString& text) {
+void ReplaceRange(QPlainTextEdit* edit, int from, int length, const QString& text) {
   QTextCursor cursor(edit->document());
   cursor.setPosition(from);
   cursor.setPosition(from + length, QTextCursor::KeepAnchor);

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "Cp932Codec.h"
 #include "Dialogs.h"
@@ -29,8 +29,8 @@ namespace {
 
 struct Window {
   std::unique_ptr<TForm1> form = test::MakeForm();
-  QTextEdit* reEdit = Find<QTextEdit>(form.get(), "reEdit");
-  QTextEdit* reMemo = Find<QTextEdit>(form.get(), "reMemo");
+  QPlainTextEdit* reEdit = Find<QPlainTextEdit>(form.get(), "reEdit");
+  QPlainTextEdit* reMemo = Find<QPlainTextEdit>(form.get(), "reMemo");
   QCheckBox* blankMode = Find<QCheckBox>(form.get(), "cbBlankMode");
   QPushButton* add = Find<QPushButton>(form.get(), "btnAdd");
   QPushButton* remove = Find<QPushButton>(form.get(), "btnRemove");

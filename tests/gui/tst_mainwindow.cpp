@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 
 #include "Cp932Codec.h"
@@ -41,8 +41,8 @@ void TestMainWindow::startState() {
   QCOMPARE(tabs->tabText(1), QStringLiteral("穴埋め問題印刷"));
   QCOMPARE(Find<QLabel>(form.get(), "Label1")->text(), QStringLiteral("Quorvane Ver.1.17"));
 
-  QVERIFY(Find<QTextEdit>(form.get(), "reEdit")->toPlainText().isEmpty());
-  QVERIFY(Find<QTextEdit>(form.get(), "reMemo")->isReadOnly());
+  QVERIFY(Find<QPlainTextEdit>(form.get(), "reEdit")->toPlainText().isEmpty());
+  QVERIFY(Find<QPlainTextEdit>(form.get(), "reMemo")->isReadOnly());
   QVERIFY(Find<QPlainTextEdit>(form.get(), "memFakeData")->toPlainText().isEmpty());
   QVERIFY(!Find<QCheckBox>(form.get(), "cbBlankMode")->isChecked());
   for (const char* name : {"btnAdd", "btnRemove", "btnRenew", "btnCpyClipB"}) {

@@ -5,16 +5,15 @@
 
 namespace qv {
 
-SourceEdit::SourceEdit(QWidget* parent) : QTextEdit(parent) {
-  setAcceptRichText(false);
-  setLineWrapMode(QTextEdit::WidgetWidth);
+SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void SourceEdit::keyPressEvent(QKeyEvent* event) {
   emit keyDown(event->key());
-  QTextEdit::keyPressEvent(event);
+  QPlainTextEdit::keyPressEvent(event);
 }
 
 bool SourceEdit::canInsertFromMimeData(const QMimeData* source) const {

@@ -1,5 +1,5 @@
 #pragma once
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace qv {
 
@@ -7,7 +7,7 @@ namespace qv {
 // colour of its characters. Key presses are reported before the edit handles
 // them (the Ctrl and Alt keys mark and close holes); pasting takes plain text
 // only.
-class SourceEdit : public QTextEdit {
+class SourceEdit : public QPlainTextEdit {
   Q_OBJECT
  public:
   explicit SourceEdit(QWidget* parent);
