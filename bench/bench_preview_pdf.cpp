@@ -1,0 +1,200 @@
+// From a project to a finished PDF: 100 question file sets of about 2 KB of
+// Japanese text, each with 20 holes and 10 decoys, read from disk and
+// assembled, laid out on the pages of the preview component, then every page
+// written to a PDF file. Each phase is measured on its own, and the whole road
+// once more, with its pages per second.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Cp932Codec.h"
+#include "PdfExport.h"
+#include "TplPrev.h"
+#include "builder/AssembledSets.h"
+#include "builder/Assembler.h"
+#include "builder/CreatedText.h"
+#include "builder/RandomSource.h"
+#include "builder/WorksheetDrawer.h"
+#include "shell/WorksheetSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSets = 100;
+constexpr int kHoles = 20;
+constexpr int kDecoys = 10;
+constexpr std::size_t kTextBytes = 2000;
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The question file sets of the project, written once into a temporary folder.
+class Project {
+ public:
+  Project() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    const fs::path dir = fs::path(dir_->path().toStdString());
+    // One line of text with the hole's word at a known byte offset.
+    const std::string head = qv::ToSjis(QStringLiteral("吾輩は"));
+    const std::string word = qv::ToSjis(QStringLiteral("猫"));
+    const std::string tail = qv::ToSjis(QStringLiteral(
+        "である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で"
+        "ニャーニャー泣いていた事だけは記憶している。"));
+    const std::string line = head + word + tail + "\r\n";
+    for (int s = 0; s < kSets; ++s) {
+      std::string text;
+      std::string holes;
+      std::size_t lineNo = 0;
+      while (text.size() < kTextBytes || lineNo < kHoles) {
+        if (lineNo < kHoles) {
+          holes += "2," + std::to_string(text.size() + head.size()) + "," +
+                   std::to_string(word.size()) + "," + word + "\r\n";
+        }
+        text += line;
+        ++lineNo;
+      }
+      std::string decoys;
+      for (int d = 0; d < kDecoys; ++d) {
+        decoys += qv::ToSjis(QStringLiteral("犬%1").arg(d)) + "\r\n";
+      }
+      const std::string base = "set" + std::to_string(s);
+      WriteFile(dir / (base + ".txt"), text);
+      WriteFile(dir / (base + ".uso"), decoys);
+      WriteFile(dir / (base + ".ana"), holes);
+      // Patterns 1, 2 and 3 in turn: the first uses no decoys (20 holes fill
+      // its 20 choices), the others use all ten.
+      rows_.push_back({(dir / (base + ".ana")).string(), std::to_string(1 + s % 3)});
+    }
+    settings_ = qv::WorksheetSettings::Defaults();
+    settings_.rgRandom = 1;
+    settings_.PrnNum = 12;
+  }
+
+  const std::vector<qv::SelectedSet>& rows() const { return rows_; }
+  const qv::WorksheetSettings& settings() const { return settings_; }
+  QString pdfPath() const { return dir_->filePath(QStringLiteral("worksheet.pdf")); }
+
+  bool Assemble(qv::AssembledSets& lists) {
+    const qv::PathMapper identity = [](const qv::SjisString& path) { return fs::path(path); };
+    return !qv::AssembleWorksheet(rows_, settings_, random_, identity, lists).has_value();
+  }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::vector<qv::SelectedSet> rows_;
+  qv::WorksheetSettings settings_;
+  qv::StandardRandomSource random_{1};
+};
+
+Project& TheProject() {
+  static Project project;
+  return project;
+}
+
+std::unique_ptr<qv::TplPrev> NewDocument() {
+  auto doc = std::make_unique<qv::TplPrev>();
+  doc->SetForceA4(true);
+  return doc;
+}
+
+void BM_Assembly(benchmark::State& state) {
+  Project& project = TheProject();
+  qv::AssembledSets lists;
+  for (auto _ : state) {
+    if (!project.Assemble(lists)) {
+      state.SkipWithError("assembly failed");
+      return;
+    }
+    benchmark::DoNotOptimize(lists.slQuestionText.data());
+  }
+  state.counters["sets"] = static_cast<double>(lists.SetCount());
+}
+BENCHMARK(BM_Assembly)->Unit(benchmark::kMillisecond);
+
+void BM_Layout(benchmark::State& state) {
+  Project& project = TheProject();
+  qv::AssembledSets lists;
+  if (!project.Assemble(lists)) {
+    state.SkipWithError("assembly failed");
+    return;
+  }
+  auto doc = NewDocument();
+  qv::CreatedText created;
+  for (auto _ : state) {
+    qv::WorksheetDrawer(*doc, project.settings()).DrawDocument(lists, created);
+    benchmark::DoNotOptimize(doc->Pages().data());
+  }
+  state.counters["pages"] = doc->PageCount();
+  state.counters["pages/s"] =
+      benchmark::Counter(doc->PageCount(), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPdf(benchmark::State& state) {
+  Project& project = TheProject();
+  qv::AssembledSets lists;
+  if (!project.Assemble(lists)) {
+    state.SkipWithError("assembly failed");
+    return;
+  }
+  auto doc = NewDocument();
+  qv::CreatedText created;
+  qv::WorksheetDrawer(*doc, project.settings()).DrawDocument(lists, created);
+  for (auto _ : state) {
+    if (!qv::WritePdf(*doc, project.pdfPath())) {
+      state.SkipWithError("the PDF file was not written");
+      return;
+    }
+  }
+  state.counters["pages"] = doc->PageCount();
+  state.counters["pages/s"] =
+      benchmark::Counter(doc->PageCount(), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pdf_KB"] = static_cast<double>(QFile(project.pdfPath()).size()) / 1024.0;
+}
+BENCHMARK(BM_RenderPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole road, as a preview followed by printing every page.
+void BM_ProjectToPdf(benchmark::State& state) {
+  Project& project = TheProject();
+  int pages = 0;
+  for (auto _ : state) {
+    qv::AssembledSets lists;
+    if (!project.Assemble(lists)) {
+      state.SkipWithError("assembly failed");
+      return;
+    }
+    auto doc = NewDocument();
+    qv::CreatedText created;
+    qv::WorksheetDrawer(*doc, project.settings()).DrawDocument(lists, created);
+    if (!qv::WritePdf(*doc, project.pdfPath())) {
+      state.SkipWithError("the PDF file was not written");
+      return;
+    }
+    pages = doc->PageCount();
+  }
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ProjectToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
