@@ -158,8 +158,9 @@ class TForm1 : public QWidget {
   // view's background.
   void ApplyBlankMode(bool on);
   // The program's own replacement of the source text: loaded as plain text,
-  // all black, caret at 0, the confirmation view a copy of it.
-  void LoadSourceText(const SjisString& text);
+  // all black, caret at 0, the confirmation view a copy of it (unless the
+  // caller shows the view itself, as an open does once its holes are in).
+  void LoadSourceText(const SjisString& text, bool showView = true);
   // Colours a byte range of the source text (the program's own change); the
   // range stays selected when select is true.
   void ColourSource(const ByteRange& range, const QColor& colour, bool select);

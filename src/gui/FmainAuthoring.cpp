@@ -94,21 +94,26 @@ void TForm1::ApplyBlankMode(bool on) {
   reEdit->setPalette(palette);
 }
 
-void TForm1::LoadSourceText(const SjisString& text) {
+void TForm1::LoadSourceText(const SjisString& text, bool showView) {
   {
     GuardedEdit guard(EditGuard);
-    reEdit->setPlainText(SjisToWidgetText(text));
-    QTextCursor all(reEdit->document());
-    all.select(QTextCursor::Document);
+    // The text goes in black in one insertion, so that it is laid out once;
+    // colouring it after loading would lay the whole text out again. As with
+    // any load, there is nothing to undo afterwards.
+    reEdit->clear();
+    QTextDocument* document = reEdit->document();
+    document->setUndoRedoEnabled(false);
     QTextCharFormat black;
     black.setForeground(Qt::black);
-    all.mergeCharFormat(black);
-    QTextCursor caret(reEdit->document());
+    QTextCursor insertion(document);
+    insertion.insertText(SjisToWidgetText(text), black);
+    document->setUndoRedoEnabled(true);
+    QTextCursor caret(document);
     reEdit->setTextCursor(caret);
   }
   SourcePositions.Reset();
   Document.LoadText(text);
-  ShowWholeView();
+  if (showView) ShowWholeView();
 }
 
 void TForm1::ColourSource(const ByteRange& range, const QColor& colour, bool select) {

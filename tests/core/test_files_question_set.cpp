@@ -337,6 +337,27 @@ TEST_F(QuestionSetFiles, UnreadableFilesStopTheOpenWithTheirName) {
   }
 }
 
+TEST(QuestionText, LineBreaksBecomeCrLfAndNothingIsAdded) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"ab\r\ncd", "ab\r\ncd"},
+      {"ab\r\ncd\r\n", "ab\r\ncd\r\n"},
+      {"ab\ncd\n", "ab\r\ncd\r\n"},
+      {"ab\rcd", "ab\r\ncd"},
+      {"\n\r\r\n\n\r", "\r\n\r\n\r\n\r\n\r\n"},
+      // A double-byte character whose second byte looks like a letter is kept.
+      {kHyo + "\n" + kHyo, kHyo + "\r\n" + kHyo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(WithCrLfLineBreaks(c.bytes), c.text);
+  }
+}
+
 TEST_F(QuestionSetFiles, SavedSetReadsBackWhole) {
   QuestionSetContent content;
   content.text = "ab" + kHyo + "cd\r\nef,gh";

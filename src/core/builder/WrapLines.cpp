@@ -1,5 +1,6 @@
 #include "builder/WrapLines.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 
@@ -24,26 +25,67 @@ int ClampToInt(long long v) {
 
 std::size_t WrapRowLength(std::string_view text, double width, const TextMeasurer& measurer,
                           const FontSpec& font) {
-  std::size_t breakAfter = 0;  // end of the last break opportunity, 0 for none
+  // The first character whose prefix is wider than the row is found by
+  // measuring a few prefixes (a text only grows wider as characters are
+  // added), not every one: a search that doubles its step, then halves it.
+  std::vector<std::size_t> ends;  // ends[i]: byte end of character i
+  std::size_t scanned = 0;
+  auto extendTo = [&](std::size_t count) {
+    while (ends.size() < count && scanned < text.size()) {
+      scanned += CharLength(text, scanned);
+      ends.push_back(scanned);
+    }
+  };
+  auto startOf = [&](std::size_t i) { return i == 0 ? std::size_t{0} : ends[i - 1]; };
+  auto tooWide = [&](std::size_t i) { return measurer.Width(text.substr(0, ends[i]), font) > width; };
+
+  std::size_t lo = 0;  // every character before lo fits
+  std::size_t hi = 0;
+  for (std::size_t step = 16;; step *= 2) {
+    extendTo(lo + step);
+    if (ends.empty()) return text.size();
+    const std::size_t probe = std::min(lo + step, ends.size()) - 1;
+    if (tooWide(probe)) {
+      hi = probe;
+      break;
+    }
+    if (ends.back() == text.size()) return text.size();  // the whole text fits
+    lo = probe + 1;
+  }
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (tooWide(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  // Blanks never count as not fitting: the cut comes before the first
+  // non-blank character from there on.
+  std::size_t cut = lo;
+  for (;; ++cut) {
+    extendTo(cut + 1);
+    if (cut >= ends.size()) return text.size();  // only blanks follow: they hang
+    const std::size_t start = startOf(cut);
+    if (!IsBlankAt(text, start, ends[cut] - start)) break;
+  }
+  // Break after the last blank, ideographic blank or double-byte character
+  // before the cut, once the row holds a non-blank.
+  std::size_t breakAfter = 0;
   bool holdsNonBlank = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t len = CharLength(text, pos);
-    const std::size_t end = pos + len;
-    if (IsBlankAt(text, pos, len)) {
-      if (holdsNonBlank) breakAfter = end;
-      pos = end;
+  for (std::size_t i = 0; i < cut; ++i) {
+    const std::size_t start = startOf(i);
+    const std::size_t len = ends[i] - start;
+    if (IsBlankAt(text, start, len)) {
+      if (holdsNonBlank) breakAfter = ends[i];
       continue;
     }
-    if (measurer.Width(text.substr(0, end), font) > width) {
-      if (breakAfter > 0) return breakAfter;
-      return pos > 0 ? pos : end;
-    }
     holdsNonBlank = true;
-    if (len == 2) breakAfter = end;
-    pos = end;
+    if (len == 2) breakAfter = ends[i];
   }
-  return text.size();
+  if (breakAfter > 0) return breakAfter;
+  const std::size_t cutStart = startOf(cut);
+  return cutStart > 0 ? cutStart : ends[cut];
 }
 
 WrapOutcome WrapLines(std::vector<SjisString>& list, int left, int right, int y, int bottom,

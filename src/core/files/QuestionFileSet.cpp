@@ -88,6 +88,25 @@ SetNameCheck WriteQuestionFileSet(std::string_view chosen, const QuestionSetCont
 
 SjisString ReadQuestionText(const FileRef& text) { return ReadWholeFile(text); }
 
+SjisString WithCrLfLineBreaks(std::string_view bytes) {
+  // CR and LF are never the second byte of a double-byte character, so a
+  // plain byte scan finds every line break.
+  SjisString text;
+  text.reserve(bytes.size() + bytes.size() / 64);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r') {
+      text += kCrLf;
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      text += kCrLf;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 std::vector<SjisString> DecoyLinesOf(std::string_view bytes) {
   std::vector<SjisString> lines = SplitFileLines(bytes);
   std::erase_if(lines, [](const SjisString& line) { return line.empty(); });

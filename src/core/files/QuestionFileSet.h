@@ -64,6 +64,11 @@ SetNameCheck WriteQuestionFileSet(std::string_view chosen, const QuestionSetCont
 // The bytes of the text file. Throws AppError::CannotOpen.
 SjisString ReadQuestionText(const FileRef& text);
 
+// The source text as the source view holds it once loaded: every line break
+// (CR LF, a lone CR or a lone LF) becomes CR LF, so that positions count each
+// line break as 2. A final line break stays; nothing is added.
+SjisString WithCrLfLineBreaks(std::string_view bytes);
+
 // The lines of a decoy file (a line ends at CR LF, a lone CR or a lone LF)
 // without the empty ones; a line of blanks is kept.
 std::vector<SjisString> DecoyLinesOf(std::string_view bytes);
