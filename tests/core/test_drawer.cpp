@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "FixedWidthMeasurer.h"
 #include "builder/PreviewDocument.h"
 #include "builder/WorksheetDrawer.h"
 #include "text/AppError.h"
@@ -14,13 +15,7 @@
 namespace qv {
 namespace {
 
-// Every byte 10 page units wide.
-class FixedWidth : public TextMeasurer {
- public:
-  double Width(std::string_view text, const FontSpec&) const override {
-    return 10.0 * static_cast<double>(text.size());
-  }
-};
+using test::FixedWidth;
 
 using Seg = std::array<int, 4>;  // x1, y1, x2, y2
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FixedWidthMeasurer.h"
 #include "builder/CreatedText.h"
 #include "builder/PreviewDocument.h"
 #include "builder/WorksheetDrawer.h"
@@ -11,12 +12,7 @@
 namespace qv {
 namespace {
 
-class FixedWidth : public TextMeasurer {
- public:
-  double Width(std::string_view text, const FontSpec&) const override {
-    return 10.0 * static_cast<double>(text.size());
-  }
-};
+using test::FixedWidth;
 
 const std::string kMQ(sjis::kMarkerQuestionText);
 const std::string kMQC(sjis::kMarkerQuestionChoices);

@@ -4,17 +4,13 @@
 #include <variant>
 #include <vector>
 
+#include "FixedWidthMeasurer.h"
 #include "builder/PreviewDocument.h"
 
 namespace qv {
 namespace {
 
-class FixedWidth : public TextMeasurer {
- public:
-  double Width(std::string_view text, const FontSpec&) const override {
-    return 10.0 * static_cast<double>(text.size());
-  }
-};
+using test::FixedWidth;
 
 std::vector<TextOp> TextsOf(const Page& page) {
   std::vector<TextOp> out;

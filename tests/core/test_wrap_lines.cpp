@@ -3,18 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "FixedWidthMeasurer.h"
 #include "builder/WrapLines.h"
 
 namespace qv {
 namespace {
 
-// Every byte 10 page units wide: a double-byte character is 20.
-class FixedWidth : public TextMeasurer {
- public:
-  double Width(std::string_view text, const FontSpec&) const override {
-    return 10.0 * static_cast<double>(text.size());
-  }
-};
+using test::FixedWidth;
 
 const std::string kA = "\x82\xA0";   // あ
 const std::string kI = "\x82\xA2";   // い

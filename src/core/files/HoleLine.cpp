@@ -1,11 +1,7 @@
 #include "files/HoleLine.h"
 
 namespace qv {
-namespace {
-
-// Cuts the text before the first comma off rest; without a comma the field
-// is empty and rest stays whole.
-SjisString TakeField(std::string_view& rest) {
+SjisString TakeCommaField(std::string_view& rest) {
   const std::size_t comma = FindByte(rest, ',');
   if (comma == std::string_view::npos) return {};
   SjisString field(rest.substr(0, comma));
@@ -13,13 +9,11 @@ SjisString TakeField(std::string_view& rest) {
   return field;
 }
 
-}  // namespace
-
 HoleLine ParseHoleLine(std::string_view line) {
   HoleLine hole;
-  hole.space = TakeField(line);
-  hole.start = TakeField(line);
-  hole.length = TakeField(line);
+  hole.space = TakeCommaField(line);
+  hole.start = TakeCommaField(line);
+  hole.length = TakeCommaField(line);
   hole.answer = SjisString(line);
   return hole;
 }

@@ -17,6 +17,10 @@ struct HoleLine {
   friend bool operator==(const HoleLine&, const HoleLine&) = default;
 };
 
+// Cuts the text before the first comma off rest and returns it. Without a
+// comma the field is empty and rest stays whole, left to the later fields.
+SjisString TakeCommaField(std::string_view& rest);
+
 // Where a comma is missing, the field at that place is empty and the rest of
 // the line is left to the later fields.
 HoleLine ParseHoleLine(std::string_view line);

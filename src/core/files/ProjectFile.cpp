@@ -1,21 +1,12 @@
 #include "files/ProjectFile.h"
 
+#include "files/HoleLine.h"
 #include "files/PathNames.h"
 #include "text/AppError.h"
 #include "text/NumberFromText.h"
 
 namespace qv {
 namespace {
-
-// Cuts the text before the first comma off rest; without a comma the field is
-// empty and rest stays whole.
-SjisString TakeField(std::string_view& rest) {
-  const std::size_t comma = FindByte(rest, ',');
-  if (comma == std::string_view::npos) return {};
-  SjisString field(rest.substr(0, comma));
-  rest.remove_prefix(comma + 1);
-  return field;
-}
 
 // Offset of the last single-byte comma of s, or npos.
 std::size_t LastComma(std::string_view s) { return FindLastOf(s, ","); }
@@ -71,9 +62,9 @@ void ApplyProject(std::string_view bytes, ProjectTarget& target) {
   target.ClearRows();
 
   std::string_view rest = LineAt(lines, 0);
-  target.SetFontName(TakeField(rest));
-  target.SetFontSize(NumberFromText(TakeField(rest)));
-  for (int box = kBoxRowPitch; box < kBoxRight; ++box) target.SetBoxText(box, TakeField(rest));
+  target.SetFontName(TakeCommaField(rest));
+  target.SetFontSize(NumberFromText(TakeCommaField(rest)));
+  for (int box = kBoxRowPitch; box < kBoxRight; ++box) target.SetBoxText(box, TakeCommaField(rest));
   target.SetBoxText(kBoxRight, SjisString(rest));
 
   for (int i = 0; i < kProjectSentenceCount; ++i) {

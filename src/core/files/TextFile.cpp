@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "text/AppError.h"
+#include "text/Sjis.h"
 
 namespace qv {
 
@@ -62,23 +63,7 @@ void WriteWholeFile(const FileRef& file, std::string_view bytes) {
   }
 }
 
-std::vector<std::string> SplitFileLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t begin = 0;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(bytes.substr(begin, i - begin));
-      i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
-      begin = i;
-    } else {
-      ++i;
-    }
-  }
-  if (begin < bytes.size()) lines.emplace_back(bytes.substr(begin));
-  return lines;
-}
+std::vector<std::string> SplitFileLines(std::string_view bytes) { return SplitLines(bytes); }
 
 void DeleteFileIfExists(const FileRef& file) {
   if (!FileExists(file)) return;
