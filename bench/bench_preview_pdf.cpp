@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProject.h"
 #include "Cp932Codec.h"
 #include "PdfExport.h"
 #include "TplPrev.h"
@@ -28,53 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSets = 100;
-constexpr int kHoles = 20;
-constexpr int kDecoys = 10;
-constexpr std::size_t kTextBytes = 2000;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The question file sets of the project, written once into a temporary folder.
+// The shared project's sets, written once into a temporary folder.
 class Project {
  public:
   Project() {
     dir_ = std::make_unique<QTemporaryDir>();
-    const fs::path dir = fs::path(dir_->path().toStdString());
-    // One line of text with the hole's word at a known byte offset.
-    const std::string head = qv::ToSjis(QStringLiteral("吾輩は"));
-    const std::string word = qv::ToSjis(QStringLiteral("猫"));
-    const std::string tail = qv::ToSjis(QStringLiteral(
-        "である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で"
-        "ニャーニャー泣いていた事だけは記憶している。"));
-    const std::string line = head + word + tail + "\r\n";
-    for (int s = 0; s < kSets; ++s) {
-      std::string text;
-      std::string holes;
-      std::size_t lineNo = 0;
-      while (text.size() < kTextBytes || lineNo < kHoles) {
-        if (lineNo < kHoles) {
-          holes += "2," + std::to_string(text.size() + head.size()) + "," +
-                   std::to_string(word.size()) + "," + word + "\r\n";
-        }
-        text += line;
-        ++lineNo;
-      }
-      std::string decoys;
-      for (int d = 0; d < kDecoys; ++d) {
-        decoys += qv::ToSjis(QStringLiteral("犬%1").arg(d)) + "\r\n";
-      }
-      const std::string base = "set" + std::to_string(s);
-      WriteFile(dir / (base + ".txt"), text);
-      WriteFile(dir / (base + ".uso"), decoys);
-      WriteFile(dir / (base + ".ana"), holes);
-      // Patterns 1, 2 and 3 in turn: the first uses no decoys (20 holes fill
-      // its 20 choices), the others use all ten.
-      rows_.push_back({(dir / (base + ".ana")).string(), std::to_string(1 + s % 3)});
-    }
+    rows_ = qv::bench::WriteBenchSets(fs::path(dir_->path().toStdString()));
     settings_ = qv::WorksheetSettings::Defaults();
     settings_.rgRandom = 1;
     settings_.PrnNum = 12;
