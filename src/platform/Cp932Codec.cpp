@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <mutex>
+#include <vector>
+
+#include "text/Sjis.h"
 #include <stdexcept>
 
 namespace qv {
@@ -70,45 +73,126 @@ class IconvConverter {
   mutable std::mutex mutex_;
 };
 
-class IconvCp932Codec final : public Cp932Codec {
+// Conversion through tables. The tables are filled once from iconv (glibc's
+// "CP932", the Microsoft mapping), which stays the authority on the mapping;
+// converting a text is then a lookup per character, many times faster than
+// iconv on megabyte texts.
+class TableCp932Codec final : public Cp932Codec {
  public:
+  TableCp932Codec() : decode_(65536, 0), encode_(65536, 0) {
+    const IconvConverter decoder{"UTF-8", "CP932"};
+    const IconvConverter encoder{"CP932", "UTF-8"};
+    auto decodeOne = [&](std::string_view bytes) -> char16_t {
+      bool bad = false;
+      const std::string utf8 = decoder.Convert(bytes, [&](std::size_t) {
+        bad = true;
+        return std::pair<std::string, std::size_t>("", bytes.size());
+      });
+      const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+      return (bad || text.size() != 1) ? char16_t{0} : text[0].unicode();
+    };
+    // Single bytes, then every lead byte with every trail byte.
+    for (int b = 0; b < 256; ++b) {
+      if (IsLeadByte(static_cast<unsigned char>(b))) continue;
+      const char c = static_cast<char>(b);
+      decode_[static_cast<std::size_t>(b)] = b == 0 ? char16_t{0} : decodeOne(std::string_view(&c, 1));
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        if (!IsTrailByte(static_cast<unsigned char>(trail))) continue;
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        decode_[static_cast<std::size_t>(lead << 8 | trail)] = decodeOne(std::string_view(pair, 2));
+      }
+    }
+    // Encoding: each character the decoder produces, encoded by iconv (some
+    // characters have several codes; iconv picks the one to write).
+    for (std::size_t code = 1; code < decode_.size(); ++code) {
+      const char16_t u = decode_[code];
+      if (u == 0 || encode_[u] != 0) continue;
+      const QByteArray utf8 = QString(QChar(u)).toUtf8();
+      bool bad = false;
+      const std::string bytes = encoder.Convert(
+          std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), [&](std::size_t) {
+            bad = true;
+            return std::pair<std::string, std::size_t>("", static_cast<std::size_t>(utf8.size()));
+          });
+      if (bad || bytes.empty() || bytes.size() > 2) continue;
+      encode_[u] = bytes.size() == 1 ? static_cast<unsigned char>(bytes[0])
+                                     : static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                                                  static_cast<unsigned char>(bytes[1]));
+    }
+  }
+
   EncodeResult Encode(const QString& text) const override {
-    const QByteArray utf8 = text.toUtf8();
-    const std::string_view in(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     EncodeResult result;
-    result.bytes = encoder_.Convert(in, [&](std::size_t offset) {
-      const std::size_t len = std::min(Utf8SequenceLength(static_cast<unsigned char>(in[offset])),
-                                       in.size() - offset);
-      const QString ch = QString::fromUtf8(in.data() + offset, static_cast<qsizetype>(len));
-      if (!result.replaced.contains(ch)) result.replaced += ch;
-      return std::pair<std::string, std::size_t>("?", len);
-    });
+    result.bytes.reserve(static_cast<std::size_t>(text.size()) * 2);
+    const QChar* data = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      const char16_t u = data[i].unicode();
+      if (u == 0) {
+        result.bytes.push_back('\0');
+        continue;
+      }
+      const std::uint16_t code = data[i].isSurrogate() ? 0 : encode_[u];
+      if (code == 0) {
+        const bool pair = data[i].isHighSurrogate() && i + 1 < n && data[i + 1].isLowSurrogate();
+        const QString ch(data + i, pair ? 2 : 1);
+        if (!result.replaced.contains(ch)) result.replaced += ch;
+        result.bytes.push_back('?');
+        if (pair) ++i;
+      } else if (code < 0x100) {
+        result.bytes.push_back(static_cast<char>(code));
+      } else {
+        result.bytes.push_back(static_cast<char>(code >> 8));
+        result.bytes.push_back(static_cast<char>(code & 0xFF));
+      }
+    }
     return result;
   }
 
   DecodeResult Decode(std::string_view bytes) const override {
     DecodeResult result;
-    const std::string utf8 = decoder_.Convert(bytes, [&](std::size_t offset) {
-      result.badOffsets.push_back(offset);
-      const unsigned char c = static_cast<unsigned char>(bytes[offset]);
-      // A lead byte with an unusable second byte: skip only the lead, so that
-      // an ASCII character after it is kept.
-      (void)c;
-      return std::pair<std::string, std::size_t>("\xEF\xBF\xBD", 1);
-    });
-    result.text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    result.text.resize(static_cast<qsizetype>(bytes.size()));
+    QChar* out = result.text.data();
+    qsizetype used = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      char16_t u = 0;
+      std::size_t len = 1;
+      if (c == 0) {
+        u = 0;
+      } else if (IsLeadByte(c) && i + 1 < bytes.size() && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
+        u = decode_[static_cast<std::size_t>(c) << 8 | static_cast<unsigned char>(bytes[i + 1])];
+        len = 2;
+      } else if (!IsLeadByte(c)) {
+        u = decode_[c];
+      }
+      if (u == 0 && c != 0) {
+        // An invalid sequence: only its first byte is skipped, so that an
+        // ASCII character after a stray lead byte is kept.
+        result.badOffsets.push_back(i);
+        u = 0xFFFD;
+        len = 1;
+      }
+      out[used++] = QChar(u);
+      i += len;
+    }
+    result.text.truncate(used);
     return result;
   }
 
  private:
-  IconvConverter encoder_{"CP932", "UTF-8"};
-  IconvConverter decoder_{"UTF-8", "CP932"};
+  std::vector<char16_t> decode_;       // code (single byte, or lead << 8 | trail) -> UTF-16; 0: none
+  std::vector<std::uint16_t> encode_;  // UTF-16 -> code; 0: none
 };
 
 }  // namespace
 
 const Cp932Codec& Cp932Codec::Instance() {
-  static const IconvCp932Codec codec;
+  static const TableCp932Codec codec;
   return codec;
 }
 

@@ -44,6 +44,16 @@ TEST(Cp932Codec, UsesTheMicrosoftMappingAndRoundTrips) {
   }
 }
 
+TEST(Cp932Codec, CharactersWithSeveralCodesAreReadFromEachAndWrittenWithOne) {
+  // ∵ is 0x81E6, and again 0x879A (NEC) and 0xFA5B (IBM); ⅰ is 0xEEEF and 0xFA40.
+  EXPECT_EQ(FromSjis("\x81\xE6"), QStringLiteral("∵"));
+  EXPECT_EQ(FromSjis("\x87\x9A"), QStringLiteral("∵"));
+  EXPECT_EQ(FromSjis("\xFA\x5B"), QStringLiteral("∵"));
+  EXPECT_EQ(Hex(ToSjis(QStringLiteral("∵"))), "81E6");
+  EXPECT_EQ(FromSjis("\xFA\x40"), QStringLiteral("ⅰ"));
+  EXPECT_EQ(Hex(ToSjis(QStringLiteral("ⅰ"))), "FA40");
+}
+
 TEST(Cp932Codec, EveryChoiceSymbolRoundTrips) {
   const QString numbers = QStringLiteral("①②③④⑤⑥⑦⑧⑨⑩⑪⑫⑬⑭⑮⑯⑰⑱⑲⑳");
   const QString kana = QStringLiteral("アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨワヰヱヲ");
