@@ -16,6 +16,7 @@
 #include "Cp932Codec.h"
 #include "TextPositions.h"
 #include "Fmain.h"
+#include "Fonts.h"
 #include "MessageBox.h"
 #include "widgets/SourceEdit.h"
 
@@ -58,6 +59,7 @@ void PutCaretInTheMiddle(QPlainTextEdit* edit) {
 void BM_KeystrokeBareWidget(benchmark::State& state) {
   QPlainTextEdit edit;
   edit.resize(540, 236);
+  edit.setFont(qv::JapaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 16));  // as the source view
   edit.show();
   edit.setPlainText(Text());
   PutCaretInTheMiddle(&edit);
@@ -115,6 +117,7 @@ void PrintKeystrokeRatio() {
   constexpr int kKeys = 300;
   QPlainTextEdit bare;
   bare.resize(540, 236);
+  bare.setFont(qv::JapaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 16));  // as the source view
   bare.show();
   bare.setPlainText(Text());
   PutCaretInTheMiddle(&bare);

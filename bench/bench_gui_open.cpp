@@ -20,6 +20,7 @@
 #include "Cp932Codec.h"
 #include "Dialogs.h"
 #include "Fmain.h"
+#include "Fonts.h"
 #include "MessageBox.h"
 #include "TextPositions.h"
 
@@ -100,6 +101,7 @@ void BM_SetPlainTextBare(benchmark::State& state) {
   for (auto _ : state) {
     QPlainTextEdit edit;
     edit.resize(540, 236);
+    edit.setFont(qv::JapaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 16));  // as the source view
     edit.show();
     QApplication::processEvents();
     const auto start = Clock::now();
