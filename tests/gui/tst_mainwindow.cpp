@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "Cp932Codec.h"
 #include "GuiTestSupport.h"
 #include "MessageBox.h"
+#include "TplPrev.h"
 #include "widgets/ColorSwatch.h"
 #include "widgets/RadioGroup.h"
 
@@ -24,6 +26,7 @@ class TestMainWindow : public QObject {
  private slots:
   void startState();
   void printingTabStartState();
+  void startsWithoutAnyPrinter();
   void closingEndsWithoutAQuestion();
   void grabForReview();
 };
@@ -101,6 +104,17 @@ void TestMainWindow::printingTabStartState() {
   QCOMPARE(form->Settings.PrintNumOn, 1);
   QCOMPARE(form->Settings.NameBoxOn, 1);
   QCOMPARE(FromSjis(form->Settings.PrnFontName), QStringLiteral("ＭＳ 明朝"));
+}
+
+void TestMainWindow::startsWithoutAnyPrinter() {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed on this machine");
+  auto form = test::MakeForm();
+  // The paper request of the start-up has no effect; documents are on A4.
+  QVERIFY(!TplSetPrinter().SetPaperSize(9));
+  form->plPrev1->StartDocument();
+  QCOMPARE(form->plPrev1->PaperWidth(), 2100);
+  QCOMPARE(form->plPrev1->PaperHeight(), 2970);
+  QVERIFY(MessageBox::takeShown().isEmpty());
 }
 
 void TestMainWindow::closingEndsWithoutAQuestion() {
