@@ -89,12 +89,12 @@ void PageRenderer::DrawTextOp(QPainter& painter, const TextOp& op) const {
 
 namespace {
 
-QPen PenOf(const PenSpec& spec) {
-  QPen pen(ToQColor(spec.color));
+QPen PenOf(const PenSpec& stored) {
+  QPen pen(ToQColor(stored.color));
   // Width in page units, scaled with the page; width 0 or less is the
   // thinnest line the device can draw.
-  pen.setWidthF(spec.width > 0 ? spec.width : 0.0);
-  pen.setCosmetic(spec.width <= 0);
+  pen.setWidthF(stored.width > 0 ? stored.width : 0.0);
+  pen.setCosmetic(stored.width <= 0);
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
   return pen;

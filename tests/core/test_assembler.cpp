@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -75,25 +77,13 @@ std::string Word(std::size_t i) {
 class AssemblerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("qv_assembler_") + info->test_suite_name() + "_" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir_ = fs::temp_directory_path() / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     settings_.rgRandom = 0;
     settings_.rgBrackets = 0;
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Writes bytes to a file of the test folder; returns its path.
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path path = dir_ / name;
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& bytes) { return folder_.Put(name, bytes); }
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
   // A set "base" with the given text, hole lines and, if any, decoy lines.
   std::string WriteSet(const std::string& base, const std::string& text, const std::string& holes,
@@ -131,7 +121,7 @@ class AssemblerTest : public ::testing::Test {
     EXPECT_EQ(lists_.slQuestionText.size(), lists_.slAnswerText.size());
   }
 
-  fs::path dir_;
+  test::TempFolder folder_{"qv_assembler_"};
   WorksheetSettings settings_ = WorksheetSettings::Defaults();
   ScriptedRandom random_;
   PathMapper identity_ = [](const SjisString& path) { return fs::path(path); };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -16,36 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for each test, removed afterwards. Paths in it are plain
-// bytes, so the Shift-JIS names of the tests work as they are.
 class QuestionSetFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("qv_qset_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
   FileRef Ref(const std::string& name) const { return MakeFileRef(PathOf(name), nullptr); }
+  void Put(const std::string& name, const std::string& bytes) const { folder_.Put(name, bytes); }
+  std::string Get(const std::string& name) const { return folder_.Get(name); }
+  bool Has(const std::string& name) const { return folder_.Has(name); }
 
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  bool Has(const std::string& name) const { return fs::exists(dir_ / name); }
-
-  fs::path dir_;
+  test::TempFolder folder_{"qv_qset_"};
+  const fs::path& dir_ = folder_.dir();
 };
 
 const std::string kHyo = "\x95\x5C";  // 表

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -65,27 +67,12 @@ ProjectContent DefaultProject() {
 
 class ProjectFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("qv_prj_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
-  }
-  fs::path dir_;
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
+  std::string Get(const std::string& name) const { return folder_.Get(name); }
+  void Put(const std::string& name, const std::string& bytes) const { folder_.Put(name, bytes); }
+
+  test::TempFolder folder_{"qv_prj_"};
+  const fs::path& dir_ = folder_.dir();
 };
 
 TEST(ProjectFormat, DefaultSettingsWithOneRow) {
