@@ -1,10 +1,13 @@
 #include "QtTextMeasurer.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
+#include <QTextOption>
 #include <cmath>
 
 #include "Cp932Codec.h"
 #include "Fonts.h"
+#include "text/Sjis.h"
 
 namespace qv {
 namespace {
@@ -80,6 +83,36 @@ double QtTextMeasurer::WidthOf(const QString& text, const FontSpec& font) const 
 double QtTextMeasurer::Width(std::string_view textSjis, const FontSpec& font) const {
   if (textSjis.empty()) return 0.0;
   return WidthOf(FromSjis(textSjis), font);
+}
+
+std::vector<double> QtTextMeasurer::PrefixWidths(std::string_view textSjis, const FontSpec& font) const {
+  // Each character is decoded on its own, so that where it ends in the decoded
+  // text is known even in a damaged text.
+  QString text;
+  std::vector<int> endsAt;
+  for (std::size_t pos = 0; pos < textSjis.size();) {
+    const std::size_t len = CharLength(textSjis, pos);
+    text += FromSjis(textSjis.substr(pos, len));
+    endsAt.push_back(static_cast<int>(text.size()));
+    pos += len;
+  }
+  std::vector<double> widths;
+  widths.reserve(endsAt.size());
+  if (font.height == 0) {
+    widths.assign(endsAt.size(), 0.0);
+    return widths;
+  }
+  // One layout of the whole text, on one line, read off at every character's
+  // end: the same shaping as Width, done once.
+  QTextLayout layout(text, QtFontFor(font, kFontLayoutScale));
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  for (int end : endsAt) widths.push_back(line.cursorToX(end) / kFontLayoutScale);
+  return widths;
 }
 
 double QtTextMeasurer::Ascent(const FontSpec& font) const {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "builder/TextMeasurer.h"
 
@@ -32,6 +33,8 @@ class QtTextMeasurer : public TextMeasurer {
 
   // Advance width of the Shift-JIS text in page units.
   double Width(std::string_view textSjis, const FontSpec& font) const override;
+  // Widths of every character-ending prefix, from one layout of the text.
+  std::vector<double> PrefixWidths(std::string_view textSjis, const FontSpec& font) const override;
   // Width of a text already decoded.
   double WidthOf(const QString& text, const FontSpec& font) const;
   // Ascent and cell height (ascent + descent) in page units.

@@ -61,6 +61,10 @@ TEST(WrapRowLength, BreaksAtBlanksDoubleByteCharactersOrTheFirstCharacterThatDoe
       {"negative width still moves on", kU + "a", -50, {kU, "a"}},
       {"only blanks fit in one row whatever their width", std::string(30, ' '), 100,
        {std::string(30, ' ')}},
+      {"a long run of blanks hangs whole", "ab" + std::string(300, ' ') + "cd", 50,
+       {"ab" + std::string(300, ' '), "cd"}},
+      {"long rows are cut where they overflow", std::string(500, 'x'), 3000,
+       {std::string(300, 'x'), std::string(200, 'x')}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

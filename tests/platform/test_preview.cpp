@@ -26,6 +26,7 @@
 #include "PdfExport.h"
 #include "PreviewWindow.h"
 #include "QtTextMeasurer.h"
+#include "text/Sjis.h"
 #include "TplPrev.h"
 
 namespace qv {
@@ -87,6 +88,20 @@ TEST(QtTextMeasurer, WidthsArePositiveAndGrowWithTheText) {
     last = w;
   }
   EXPECT_EQ(m.Width("", f), 0.0);
+}
+
+TEST(QtTextMeasurer, PrefixWidthsFromOneLayoutAgreeWithWidths) {
+  QtTextMeasurer m;
+  const FontSpec font{ToSjis(QStringLiteral("ＭＳ 明朝")), -39, false, false, kBlack};
+  const std::string text = ToSjis(QStringLiteral("水は　water を、めぐる。 Rain　falls."));
+  const std::vector<double> widths = m.PrefixWidths(text, font);
+  std::vector<double> expected;
+  for (std::size_t pos = 0; pos < text.size();) {
+    pos += CharLength(text, pos);
+    expected.push_back(m.Width(std::string_view(text).substr(0, pos), font));
+  }
+  ASSERT_EQ(widths.size(), expected.size());
+  for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_NEAR(widths[i], expected[i], 0.05) << i;
 }
 
 TEST(QtTextMeasurer, WidthScalesLinearlyWithHeight) {

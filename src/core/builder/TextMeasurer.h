@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "builder/DisplayList.h"
 
@@ -11,6 +12,12 @@ class TextMeasurer {
  public:
   virtual ~TextMeasurer() = default;
   virtual double Width(std::string_view textSjis, const FontSpec& font) const = 0;
+
+  // The widths of the prefixes of text that end after each of its characters
+  // (as CharLength divides them), in order: entry i is the width of the first
+  // i + 1 characters. This measures every prefix; a measurer that can lay a
+  // text out once and read off its positions does it faster.
+  virtual std::vector<double> PrefixWidths(std::string_view textSjis, const FontSpec& font) const;
 };
 
 }  // namespace qv

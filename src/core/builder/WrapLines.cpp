@@ -25,49 +25,36 @@ int ClampToInt(long long v) {
 
 std::size_t WrapRowLength(std::string_view text, double width, const TextMeasurer& measurer,
                           const FontSpec& font) {
-  // The first character whose prefix is wider than the row is found by
-  // measuring a few prefixes (a text only grows wider as characters are
-  // added), not every one: a search that doubles its step, then halves it.
+  // The widths of the row's prefixes are taken from a window of characters at
+  // the head of the text, one measurement for the whole window; the window
+  // doubles until it holds a character that does not fit or the text's end.
   std::vector<std::size_t> ends;  // ends[i]: byte end of character i
-  std::size_t scanned = 0;
-  auto extendTo = [&](std::size_t count) {
-    while (ends.size() < count && scanned < text.size()) {
-      scanned += CharLength(text, scanned);
-      ends.push_back(scanned);
+  std::vector<double> widths;     // widths[i]: width of characters 0..i
+  std::size_t first = 0;          // the first character wider than the row
+  for (std::size_t window = 64;; window *= 2) {
+    ends.clear();
+    for (std::size_t pos = 0; pos < text.size() && ends.size() < window;) {
+      pos += CharLength(text, pos);
+      ends.push_back(pos);
     }
-  };
-  auto startOf = [&](std::size_t i) { return i == 0 ? std::size_t{0} : ends[i - 1]; };
-  auto tooWide = [&](std::size_t i) { return measurer.Width(text.substr(0, ends[i]), font) > width; };
-
-  std::size_t lo = 0;  // every character before lo fits
-  std::size_t hi = 0;
-  for (std::size_t step = 16;; step *= 2) {
-    extendTo(lo + step);
     if (ends.empty()) return text.size();
-    const std::size_t probe = std::min(lo + step, ends.size()) - 1;
-    if (tooWide(probe)) {
-      hi = probe;
-      break;
-    }
+    widths = measurer.PrefixWidths(text.substr(0, ends.back()), font);
+    first = 0;
+    while (first < ends.size() && first < widths.size() && widths[first] <= width) ++first;
+    if (first < ends.size()) break;
     if (ends.back() == text.size()) return text.size();  // the whole text fits
-    lo = probe + 1;
   }
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    if (tooWide(mid)) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
+  auto startOf = [&](std::size_t i) { return i == 0 ? std::size_t{0} : ends[i - 1]; };
   // Blanks never count as not fitting: the cut comes before the first
   // non-blank character from there on.
-  std::size_t cut = lo;
-  for (;; ++cut) {
-    extendTo(cut + 1);
-    if (cut >= ends.size()) return text.size();  // only blanks follow: they hang
-    const std::size_t start = startOf(cut);
-    if (!IsBlankAt(text, start, ends[cut] - start)) break;
+  std::size_t cut = first;
+  while (cut < ends.size() && IsBlankAt(text, startOf(cut), ends[cut] - startOf(cut))) ++cut;
+  if (cut == ends.size()) {
+    // Only blanks to the window's end: the whole run of blanks hangs past the
+    // limit, and the row ends before the next non-blank character.
+    std::size_t pos = ends.back();
+    while (pos < text.size() && IsBlankAt(text, pos, CharLength(text, pos))) pos += CharLength(text, pos);
+    return pos;
   }
   // Break after the last blank, ideographic blank or double-byte character
   // before the cut, once the row holds a non-blank.
