@@ -49,8 +49,19 @@ std::string WidgetTextToSjis(const QString& text) {
 
 QString SjisToWidgetText(std::string_view bytes) {
   QString text = Cp932Codec::Instance().Decode(bytes).text;
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  // One pass: CR LF and a lone CR become '\n', in place.
+  QChar* data = text.data();
+  const qsizetype n = text.size();
+  qsizetype out = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (data[i] == QLatin1Char('\r')) {
+      data[out++] = QLatin1Char('\n');
+      if (i + 1 < n && data[i + 1] == QLatin1Char('\n')) ++i;
+    } else {
+      data[out++] = data[i];
+    }
+  }
+  text.truncate(out);
   return text;
 }
 

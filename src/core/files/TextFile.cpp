@@ -32,7 +32,16 @@ std::string ReadWholeFile(const FileRef& file) {
   errno = 0;
   std::ifstream in(file.native, std::ios::binary);
   if (!in) throw AppError::CannotOpen(file.shown, SystemReason(errno ? errno : ENOENT));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the whole file (its size first), not a character at a time.
+  std::string bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) throw AppError::CannotOpen(file.shown, SystemReason(errno ? errno : EIO));
   return bytes;
 }
