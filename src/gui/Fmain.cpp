@@ -19,6 +19,7 @@
 #include "widgets/ColorSwatch.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SourceEdit.h"
+#include "widgets/TypedLengthLimit.h"
 #include "widgets/UpDown.h"
 
 namespace qv {
@@ -59,10 +60,12 @@ RadioGroup* MakeRadioGroup(QWidget* parent, const char* name, const QString& cap
   return group;
 }
 
+// An edit box; typedLength > 0 limits what the user can type (texts set by
+// the program stay whole).
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                    int maxLength = 32767) {
+                    int typedLength = 0) {
   auto* edit = Make<QLineEdit>(parent, name, geometry);
-  edit->setMaxLength(maxLength);
+  if (typedLength > 0) edit->setValidator(new TypedLengthLimit(typedLength, edit));
   edit->setText(text);
   return edit;
 }
@@ -231,7 +234,7 @@ void TForm1::CreatePrintingTab() {
     const char* captionText;
     QLineEdit** edit;
     const char* editName;
-    int maxLength;
+    int typedLength;
     UpDown** updown;
     const char* updownName;
     int min, max;
@@ -252,7 +255,7 @@ void TForm1::CreatePrintingTab() {
   int y = 208;
   for (const MarginRow& row : rows) {
     *row.caption = MakeLabel(t, row.captionName, QString::fromUtf8(row.captionText), QRect(480, y + 4, 40, 18));
-    *row.edit = MakeEdit(t, row.editName, QStringLiteral("30"), QRect(520, y, 40, 24), row.maxLength);
+    *row.edit = MakeEdit(t, row.editName, QStringLiteral("30"), QRect(520, y, 40, 24), row.typedLength);
     *row.updown = MakeUpDown(t, row.updownName, *row.edit, row.min, row.max, 30);
     *row.range = MakeLabel(t, row.rangeName, QString::fromUtf8(row.rangeText), QRect(584, y + 4, 120, 18));
     y += 30;

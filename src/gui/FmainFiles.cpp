@@ -133,8 +133,10 @@ void TForm1::ColourHolesReadFromFile() {
     QTextDocument* document;
     QTextCursor cursor;
   } block(EditGuard, reEdit->document());
+  // Each hole's range is selected and coloured in turn, so the last hole
+  // read stays selected.
   for (std::size_t i = 0; i < Document.HoleCount(); ++i) {
-    ColourSource(Document.HoleRangeAt(i), kHoleColourOnOpen, false);
+    ColourSource(Document.HoleRangeAt(i), kHoleColourOnOpen, i + 1 == Document.HoleCount());
   }
 }
 

@@ -33,8 +33,10 @@ int RunApplication(int argc, char* argv[]) {
     return 2;
   }
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Quorvane"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Telvaris"));
+  // The application's title is "Telvaris": the name the desktop groups the
+  // program's windows under and the caption of its message boxes. It is not
+  // set as Qt's display name, which would be appended to every window caption.
+  QApplication::setApplicationName(QStringLiteral("Telvaris"));
   InstallFontSubstitutions();
   TForm1 form;
   form.setAttribute(Qt::WA_QuitOnClose, true);

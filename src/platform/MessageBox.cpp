@@ -55,14 +55,15 @@ void MessageBox::Inform(QWidget* parent, const QString& text) {
     Record(Kind::Confirmation, text, Answer::Ok);
     return;
   }
-  QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text,
-                  QMessageBox::Ok, parent);
+  // Notices and refusals are confirmation boxes: the question icon, one OK.
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Ok,
+                  parent);
   box.exec();
 }
 
 MessageBox::Answer MessageBox::AskYesNo(QWidget* parent, const QString& text) {
   if (State().on) return Record(Kind::Warning, text, Answer::Yes);
-  QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
                   QMessageBox::Yes | QMessageBox::No, parent);
   return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
@@ -73,7 +74,7 @@ void MessageBox::ShowError(QWidget* parent, const AppError& error) {
     Record(Kind::Error, text, Answer::Ok);
     return;
   }
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
                   QMessageBox::Ok, parent);
   box.exec();
 }

@@ -549,6 +549,8 @@ void TestFileSet::holesReadFromAFileAreRedWhateverTheHoleColour() {
   QCOMPARE(w.colourAt(3), kRed);
   QCOMPARE(w.colourAt(4), kRed);
   QCOMPARE(w.memo(), QStringLiteral("漢字と(        )"));
+  // Each hole was selected as it was coloured: the last one stays selected.
+  QCOMPARE(w.reEdit->textCursor().selectedText(), QStringLiteral("かな"));
 }
 
 void TestFileSet::positionsOutsideTheTextDoNotCrash() {

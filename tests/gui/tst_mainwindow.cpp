@@ -36,7 +36,6 @@ void TestMainWindow::startState() {
   QCOMPARE(form->objectName(), QStringLiteral("Form1"));
   QCOMPARE(form->windowTitle(), QStringLiteral("Quorvane"));
   QCOMPARE(form->size(), QSize(736, 531));
-  QCOMPARE(QApplication::applicationDisplayName().isEmpty(), false);
 
   auto* tabs = Find<QTabWidget>(form.get(), "PageControl1");
   QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
@@ -78,8 +77,6 @@ void TestMainWindow::printingTabStartState() {
   for (const char* name : {"edTopMargin", "edBottomMargin", "edLeftMargin", "edRightMargin"}) {
     QCOMPARE(Find<QLineEdit>(form.get(), name)->text(), QStringLiteral("30"));
   }
-  QCOMPARE(Find<QLineEdit>(form.get(), "edTopMargin")->maxLength(), 3);
-  QCOMPARE(Find<QLineEdit>(form.get(), "edLeftMargin")->maxLength(), 2);
   auto* prnNum = Find<QLineEdit>(form.get(), "edPrnNum");
   QCOMPARE(prnNum->text(), QStringLiteral("1"));
   QVERIFY(prnNum->isEnabled());
@@ -104,6 +101,16 @@ void TestMainWindow::printingTabStartState() {
   QCOMPARE(form->Settings.PrintNumOn, 1);
   QCOMPARE(form->Settings.NameBoxOn, 1);
   QCOMPARE(FromSjis(form->Settings.PrnFontName), QStringLiteral("ＭＳ 明朝"));
+
+  // The margin boxes take at most 3 and 2 typed characters.
+  for (auto [name, typed] : {std::pair{"edTopMargin", 3}, {"edBottomMargin", 3}, {"edLeftMargin", 2},
+                             {"edRightMargin", 2}}) {
+    auto* box = Find<QLineEdit>(form.get(), name);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("1234"));
+    QCOMPARE(box->text(), QStringLiteral("1234").left(typed));
+  }
+  MessageBox::takeShown();
 }
 
 void TestMainWindow::startsWithoutAnyPrinter() {

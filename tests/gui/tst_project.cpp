@@ -150,6 +150,7 @@ class TestProject : public QObject {
   void fewerThanFourLines_data();
   void fewerThanFourLines();
   void badFontSize();
+  void boxTextsAreTakenWholeWhateverTheirLength();
   void badBoxTextsAreReportedAndTheOpenGoesOn();
   void unchangedBoxTextsAreNoChange();
   void openLeavesWhatAProjectDoesNotHold();
@@ -322,6 +323,20 @@ void TestProject::badFontSize() {
   QCOMPARE(w.sentences(), (QStringList{kSentence1, kSentence2, kSentence3}));
   QCOMPARE(w.form->Selection.size(), std::size_t{0});
   w.verifyListBoxes();
+}
+
+void TestProject::boxTextsAreTakenWholeWhateverTheirLength() {
+  // The boxes limit only what the user types; a project's texts go in whole.
+  Window w;
+  WriteBytes(w.path("wide.prj"), SjisLines({"ＭＳ 明朝,11,600,1000,100,100,30,extra", "1", "2", "3"}));
+  w.open(w.path("wide.prj"));
+  QCOMPARE(w.boxTexts(), (QStringList{"600", "1000", "100", "100", "30,extra"}));
+  QCOMPARE(w.form->Settings.MarginTop, 1000);
+  QCOMPARE(w.form->Settings.MarginLeft, 100);
+  QCOMPARE(w.form->Settings.MarginRight, 30);  // kept: "30,extra" is no number
+  const auto shown = MessageBox::takeShown();
+  QCOMPARE(shown.size(), 1);
+  QCOMPARE(shown[0].text, QStringLiteral("'30,extra' は整数ではありません"));
 }
 
 void TestProject::badBoxTextsAreReportedAndTheOpenGoesOn() {
