@@ -331,10 +331,9 @@ TEST(CloseHole, DefaultComparisonFoldsOnlySingleByteLetters) {
 
 // --- Start again and typing detection ----------------------------------------------------
 
-TEST(StartAgain, DiscardsTheHolesAndKeepsTextBlankModeAndFileName) {
+TEST(StartAgain, DiscardsTheHolesAndKeepsTextAndBlankMode) {
   QuestionDocument doc = DocWithText("abc def");
   doc.SetBlankMode(true);
-  doc.SetAnaFileName("C:\\q\\lesson.txt");
   ASSERT_EQ(doc.MakeHole(4, 3).status, MakeHoleStatus::Made);
   const StartAgainResult r = doc.StartAgain();
   EXPECT_EQ(r.colourBlack, (ByteRange{0, 7}));
@@ -343,7 +342,6 @@ TEST(StartAgain, DiscardsTheHolesAndKeepsTextBlankModeAndFileName) {
   EXPECT_TRUE(doc.slAnaText().empty() && doc.slAnaSpace().empty() && doc.slAnaLength().empty());
   EXPECT_EQ(doc.View(), "abc def");
   EXPECT_TRUE(doc.BlankMode());
-  EXPECT_EQ(doc.AnaFileName(), "C:\\q\\lesson.txt");
 }
 
 TEST(Typing, WhileHolesExistDiscardsThemAndTurnsBlankModeOff) {
@@ -466,7 +464,6 @@ TEST(Decoys, DocumentKeepsTheCleanedBox) {
 
 TEST(NewDocument, ReturnsToTheEmptyDocumentButKeepsTheFactor) {
   QuestionDocument doc = DocWithText("abc def");
-  doc.SetAnaFileName("lesson.txt");
   doc.SetBlankMode(true);
   doc.SetSpaceCountFromText("5");
   doc.SetDecoys("x\r\ny");
@@ -478,7 +475,6 @@ TEST(NewDocument, ReturnsToTheEmptyDocumentButKeepsTheFactor) {
   EXPECT_TRUE(doc.slAnaSpace().empty() && doc.slAnaText().empty());
   EXPECT_TRUE(doc.Decoys().empty());
   EXPECT_EQ(doc.DecoyCount(), 0u);
-  EXPECT_TRUE(doc.AnaFileName().empty());
   EXPECT_FALSE(doc.BlankMode());
   EXPECT_EQ(doc.SpaceCount(), 5);
 }

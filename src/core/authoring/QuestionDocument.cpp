@@ -427,7 +427,6 @@ void QuestionDocument::NewDocument() {
   ClearHoles();
   decoys_.clear();
   decoyCount_ = 0;
-  anaFileName_.clear();
   blankMode_ = false;
 }
 

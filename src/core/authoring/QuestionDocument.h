@@ -135,8 +135,6 @@ class QuestionDocument {
   bool BlankMode() const { return blankMode_; }
   // Blank mode on or off; the holes stay either way.
   void SetBlankMode(bool on) { blankMode_ = on; }
-  const SjisString& AnaFileName() const { return anaFileName_; }
-  void SetAnaFileName(SjisString path) { anaFileName_ = std::move(path); }
 
   const SjisString& Decoys() const { return decoys_; }
   std::size_t DecoyCount() const { return decoyCount_; }
@@ -159,7 +157,7 @@ class QuestionDocument {
                             const TextEqualsIgnoringCase& equals = AsciiEqualsIgnoringCase);
 
   // Discards every hole; the view becomes a copy of the source text. The text,
-  // the decoys, blank mode and AnaFileName stay.
+  // the decoys and blank mode stay.
   StartAgainResult StartAgain();
 
   // --- Typing detection ----------------------------------------------------
@@ -205,7 +203,7 @@ class QuestionDocument {
   // Stores the decoy box's text after the clean-up and returns the clean-up.
   DecoyCleanup SetDecoys(std::string_view text);
 
-  // Empties the text, view, hole table and decoys, clears AnaFileName and turns
+  // Empties the text, view, hole table and decoys and turns
   // blank mode off. SpaceCount stays.
   void NewDocument();
 
@@ -247,7 +245,6 @@ class QuestionDocument {
   std::vector<HoleNumbers> numbers_;  // parallel to the four lists
   int spaceCount_ = kDefaultSpaceCount;
   bool blankMode_ = false;
-  SjisString anaFileName_;
   SjisString decoys_;
   std::size_t decoyCount_ = 0;
 };
