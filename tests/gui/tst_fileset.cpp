@@ -20,16 +20,12 @@
 
 using namespace qv;
 using qv::test::Find;
+using qv::test::Sjis;
 
 namespace {
 
 const QString kFilter = QStringLiteral("ﾃｷｽﾄ形式(*.txt)|*.txt|すべてのﾌｧｲﾙ(*.*)|*.*");
 const QColor kRed(255, 0, 0);
-
-QByteArray Sjis(const QString& text) {
-  const std::string bytes = ToSjis(text);
-  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 // Byte length of text in Shift-JIS, line breaks counted as written (CR LF).
 int SjisLength(const QString& text) { return static_cast<int>(ToSjis(text).size()); }

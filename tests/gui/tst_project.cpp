@@ -17,6 +17,9 @@
 
 using namespace qv;
 using qv::test::Find;
+using qv::test::Sjis;
+using qv::test::Items;
+using qv::test::Texts;
 
 namespace {
 
@@ -24,8 +27,6 @@ const QString kFilter = QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ形式(*.prj|*.p
 const QString kSentence1 = QStringLiteral("次の文章の(　　)にあてはまるものを選んで、記号で書きなさい。");
 const QString kSentence2 = QStringLiteral("次の文章の(　　)にあてはまるものを選んで、正確に書きなさい。");
 const QString kSentence3 = QStringLiteral("次の文章の(　　)にあてはまるものを正確に書きなさい。");
-
-QByteArray Sjis(const QString& text) { return QByteArray::fromStdString(ToSjis(text)); }
 
 // Lines in Shift-JIS, each followed by CR LF.
 QByteArray SjisLines(const QStringList& lines) {
@@ -44,18 +45,6 @@ QByteArray ReadBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
-}
-
-QStringList Items(const QListWidget* list) {
-  QStringList items;
-  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-  return items;
-}
-
-QStringList Texts(const std::vector<SjisString>& texts) {
-  QStringList out;
-  for (const auto& t : texts) out << FromSjis(t);
-  return out;
 }
 
 QStringList ShownTexts() {

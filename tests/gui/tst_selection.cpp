@@ -15,20 +15,10 @@
 
 using namespace qv;
 using qv::test::Find;
+using qv::test::Items;
+using qv::test::Texts;
 
 namespace {
-
-QStringList Items(const QListWidget* list) {
-  QStringList items;
-  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-  return items;
-}
-
-QStringList Texts(const std::vector<SjisString>& texts) {
-  QStringList out;
-  for (const auto& t : texts) out << FromSjis(t);
-  return out;
-}
 
 struct Window {
   std::unique_ptr<TForm1> form = test::MakeForm();

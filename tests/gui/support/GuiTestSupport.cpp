@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 
+#include "Cp932Codec.h"
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "MessageBox.h"
@@ -20,5 +21,19 @@ std::unique_ptr<TForm1> MakeForm() {
   form->show();
   return form;
 }
+
+QStringList Items(const QListWidget* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  return items;
+}
+
+QStringList Texts(const std::vector<SjisString>& texts) {
+  QStringList out;
+  for (const auto& t : texts) out << FromSjis(t);
+  return out;
+}
+
+QByteArray Sjis(const QString& text) { return QByteArray::fromStdString(ToSjis(text)); }
 
 }  // namespace qv::test

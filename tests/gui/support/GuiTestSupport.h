@@ -1,10 +1,14 @@
 #pragma once
 // Shared set-up of the window tests: every message box and dialog answered
 // through the platform seams, fonts substituted, a fresh main window.
+#include <QByteArray>
 #include <QLabel>
+#include <QListWidget>
+#include <QStringList>
 #include <QString>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "Fmain.h"
 
@@ -15,6 +19,13 @@ void ResetSeams();
 
 // A fresh main window, shown offscreen.
 std::unique_ptr<TForm1> MakeForm();
+
+// The items of a list box, in order.
+QStringList Items(const QListWidget* list);
+// Shift-JIS texts converted for comparison.
+QStringList Texts(const std::vector<SjisString>& texts);
+// A text in Shift-JIS bytes.
+QByteArray Sjis(const QString& text);
 
 // The child of form named name, failing the test when there is none.
 template <typename T>
