@@ -183,14 +183,12 @@ class TForm1 : public QWidget {
   QColor LastChosenColour = Qt::black;  // the colour dialog opens with it
 
   // ---- question file set
-  // (members of the file handlers go here)
   // Colours the holes of a set just read red (the fixed colour, not the hole
   // colour), in one edit of the source view; stops at a hole whose start or
   // length is no number (AppError).
   void ColourHolesReadFromFile();
 
   // ---- printing tab set-up and project
-  // (members of the set-up and project handlers go here)
   // Row i: the path the open dialog gave for row i of the selection list when
   // code page 932 could not hold it (the list keeps it with "?" in place of the
   // lost characters), else empty. A project refuses to store such a row.
@@ -209,9 +207,7 @@ class TForm1 : public QWidget {
   // A click on a row of source (lbSelectFile or lbSelectAP).
   void SelectRowFrom(QListWidget* source);
 
-  // ---- worksheet builder
-  // (members of the builder handlers go here)
-
+  // ---- worksheet settings
   // Settings as the builder reads them: the record plus the controls' sentences and choices.
   WorksheetSettings CurrentSettings() const;
   // Stores the print font and refreshes both labels.
