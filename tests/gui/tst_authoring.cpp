@@ -255,6 +255,12 @@ void TestAuthoring::aPasteWithHolesDiscardsThem() {
   QCOMPARE(w.reEdit->toPlainText(), QStringLiteral("cat pig"));
   QCOMPARE(w.reMemo->toPlainText(), QStringLiteral("cat pig"));
   QCOMPARE(w.form->Document.HoleCount(), 0u);
+  // Line breaks of other systems arrive as the text's own CR LF.
+  QGuiApplication::clipboard()->setText(QStringLiteral("\r\nx\ry"));
+  w.form->pmPaste->trigger();
+  // (the discard of the holes put the caret at 0)
+  QCOMPARE(w.form->Document.Text(), std::string("\r\nx\r\nycat pig"));
+  QCOMPARE(w.reMemo->toPlainText(), w.reEdit->toPlainText());
 }
 
 void TestAuthoring::charactersShiftJisCannotHoldBecomeQuestionMarks() {

@@ -23,6 +23,10 @@ bool SourceEdit::canInsertFromMimeData(const QMimeData* source) const {
 void SourceEdit::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) return;
   QString text = source->text();
+  // Line breaks of any system become the edit's own, so that the text holds
+  // no stray CR.
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   emit aboutToInsertText(text);
   textCursor().insertText(text);
 }
