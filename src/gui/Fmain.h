@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <string_view>
 
 #include "authoring/QuestionDocument.h"
 #include "text/CharIndex.h"
@@ -181,6 +182,9 @@ class TForm1 : public QWidget {
   CharIndexMap SourcePositions;  // valid while every text change passes reEditChange
   CharIndexMap ViewPositions;
   QColor LastChosenColour = Qt::black;  // the colour dialog opens with it
+  // The colour dialog for a colour setting of blank mode: on a choice, the
+  // notice, then the setting and its swatch.
+  void ChooseBlankModeColour(QColor& setting, ColorSwatch* swatch, std::string_view notice);
 
   // ---- question file set
   // Colours the holes of a set just read red (the fixed colour, not the hole

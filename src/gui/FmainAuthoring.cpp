@@ -366,22 +366,22 @@ void TForm1::Button1Click() {
   lbUsoNum->setText(QStringLiteral("0"));
 }
 
-void TForm1::ShpMColorMouseDown() {
+void TForm1::ChooseBlankModeColour(QColor& setting, ColorSwatch* swatch, std::string_view notice) {
+  // One dialog for both settings: it opens with the colour last chosen in it.
   const auto chosen = ColorDialog::getColor(this, LastChosenColour);
   if (!chosen) return;
   LastChosenColour = *chosen;
-  MessageBox::Inform(this, Text(authoring_text::kNewHoleColourNextTime));
-  AnaFontColor = *chosen;
-  ShpMColor->setBrushColor(AnaFontColor);
+  MessageBox::Inform(this, Text(notice));
+  setting = *chosen;
+  swatch->setBrushColor(setting);
+}
+
+void TForm1::ShpMColorMouseDown() {
+  ChooseBlankModeColour(AnaFontColor, ShpMColor, authoring_text::kNewHoleColourNextTime);
 }
 
 void TForm1::ShpBgColorMouseDown() {
-  const auto chosen = ColorDialog::getColor(this, LastChosenColour);
-  if (!chosen) return;
-  LastChosenColour = *chosen;
-  MessageBox::Inform(this, Text(authoring_text::kNewBackgroundNextTime));
-  AnaBgColor = *chosen;
-  ShpBgColor->setBrushColor(AnaBgColor);
+  ChooseBlankModeColour(AnaBgColor, ShpBgColor, authoring_text::kNewBackgroundNextTime);
 }
 
 void TForm1::btnInitializeClick() {

@@ -13,6 +13,7 @@
 #include "Cp932Codec.h"
 #include "Fmain.h"
 #include "MessageBox.h"
+#include "NativePaths.h"
 #include "builder/Assembler.h"
 #include "builder/WorksheetDrawer.h"
 #include "files/PathNames.h"
@@ -39,9 +40,7 @@ class NativePaths {
 
   std::filesystem::path operator()(const SjisString& path) const {
     const auto found = lost_.find(path);
-    const QString text =
-        found != lost_.end() ? found->second : Cp932Codec::Instance().Decode(path).text;
-    return std::filesystem::path(text.toStdU16String());
+    return found != lost_.end() ? NativePathOfText(found->second) : NativePathOfSjis(path);
   }
 
  private:

@@ -19,6 +19,8 @@
 #include "files/PathNames.h"
 #include "files/QuestionFileSet.h"
 #include "files/SjisValidity.h"
+#include "NativePaths.h"
+#include "ReplaceQuestion.h"
 #include "TextPositions.h"
 #include "widgets/SourceEdit.h"
 
@@ -28,37 +30,6 @@ namespace {
 const QString kSetFilter = QStringLiteral("ﾃｷｽﾄ形式(*.txt)|*.txt|すべてのﾌｧｲﾙ(*.*)|*.*");
 const QColor kHoleColourOnOpen(255, 0, 0);  // clRed: the fixed colour of holes read from a file
 const QString kLineBreak = QStringLiteral("\r\n");
-
-// The system's path of a Shift-JIS path: its characters, then the file
-// system's own encoding of them.
-std::filesystem::path NativePathOfSjis(std::string_view sjisPath) {
-  return std::filesystem::path(QFile::encodeName(FromSjis(sjisPath)).toStdString());
-}
-
-// The Shift-JIS form of a path the dialog gave, when code page 932 holds it
-// exactly; otherwise the characters it cannot hold.
-struct SjisPath {
-  SjisString bytes;
-  QString lost;  // empty when the path converts back to itself
-};
-
-SjisPath SjisPathOf(const QString& path) {
-  EncodeResult encoded = Cp932Codec::Instance().Encode(path);
-  SjisPath result{std::move(encoded.bytes), std::move(encoded.replaced)};
-  // A character mapped to another one (so that the name would change, or gain
-  // a separator) is as unusable as one that is lost.
-  if (result.lost.isEmpty() && FromSjis(result.bytes) != path) {
-    const QString back = FromSjis(result.bytes);
-    for (qsizetype i = 0; i < path.size(); ++i) {
-      if (i >= back.size() || back[i] != path[i]) {
-        result.lost = path.mid(i, 1);
-        break;
-      }
-    }
-    if (result.lost.isEmpty()) result.lost = path.right(1);
-  }
-  return result;
-}
 
 QString FileNamePart(const SjisString& sjisPath) { return FromSjis(FileNameOfPath(sjisPath)); }
 
@@ -158,12 +129,9 @@ void TForm1::btnFileSaveClick() {
                                  QString::fromUtf8(SetNameRefusalText(nameCheck)));
     return;
   }
-  if (FileExists(MakeFileRef(path.bytes, NativePathOfSjis))) {
-    MessageBox::Beep();
-    const QString question = FileNamePart(path.bytes) + kLineBreak +
-                             QStringLiteral("このファイルは既に存在します。") + kLineBreak + kLineBreak +
-                             QStringLiteral("上書きしますか？");
-    if (MessageBox::AskYesNo(this, question) == MessageBox::Answer::No) return;
+  if (FileExists(MakeFileRef(path.bytes, NativePathOfSjis)) &&
+      !ConfirmReplace(this, FileNamePart(path.bytes))) {
+    return;
   }
 
   QuestionSetContent content;

@@ -8,6 +8,8 @@
 #include "Dialogs.h"
 #include "Fmain.h"
 #include "MessageBox.h"
+#include "NativePaths.h"
+#include "ReplaceQuestion.h"
 #include "files/PathNames.h"
 #include "files/ProjectFile.h"
 #include "files/TextFile.h"
@@ -20,16 +22,6 @@ namespace {
 // been offered under this text.
 const QString kProjectFilter =
     QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ形式(*.prj|*.prj|すべてのﾌｧｲﾙ(*.*)|*.*");
-
-// The native path of a file named by its path text.
-std::filesystem::path NativePathOfText(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-// The native path of a Shift-JIS path.
-std::filesystem::path NativePathOfSjis(std::string_view sjisPath) {
-  return NativePathOfText(FromSjis(sjisPath));
-}
 
 // The refusal for a file name that code page 932 cannot hold.
 QString UnrepresentablePathText(const QString& path, const char* what) {
@@ -96,8 +88,8 @@ void TForm1::btnProjectSaveClick() {
 
   const QString chosen = FileDialog::getSaveFileName(this, kProjectFilter, PrjFileName);
   if (chosen.isEmpty()) return;
-  const EncodeResult chosenSjis = Cp932Codec::Instance().Encode(chosen);
-  if (!chosenSjis.replaced.isEmpty()) {
+  const SjisPath chosenSjis = SjisPathOf(chosen);
+  if (!chosenSjis.lost.isEmpty()) {
     MessageBox::Beep();
     MessageBox::Inform(this, UnrepresentablePathText(chosen, "プロジェクトを保存できません。"));
     return;
@@ -105,11 +97,8 @@ void TForm1::btnProjectSaveClick() {
 
   // Only the chosen name itself is asked about; the file written is its
   // ".prj" sibling, which is replaced without a question.
-  if (QFile::exists(chosen)) {
-    MessageBox::Beep();
-    const QString question = FromSjis(FileNameOfPath(chosenSjis.bytes)) +
-                             QStringLiteral("\r\nこのファイルは既に存在します。\r\n\r\n上書きしますか？");
-    if (MessageBox::AskYesNo(this, question) == MessageBox::Answer::No) return;
+  if (QFile::exists(chosen) && !ConfirmReplace(this, FromSjis(FileNameOfPath(chosenSjis.bytes)))) {
+    return;
   }
 
   ProjectContent content;

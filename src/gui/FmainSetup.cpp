@@ -8,6 +8,7 @@
 #include "Fmain.h"
 #include "Fonts.h"
 #include "MessageBox.h"
+#include "NativePaths.h"
 #include "text/AppError.h"
 #include "text/NumberFromText.h"
 #include "widgets/RadioGroup.h"
@@ -80,9 +81,9 @@ void TForm1::btnAddFileClick() {
   std::vector<SjisString> paths;
   paths.reserve(static_cast<std::size_t>(chosen.size()));
   for (const QString& path : chosen) {
-    EncodeResult encoded = Cp932Codec::Instance().Encode(path);
-    SelectLostPaths.push_back(encoded.replaced.isEmpty() ? QString() : path);
-    paths.push_back(std::move(encoded.bytes));
+    SjisPath sjis = SjisPathOf(path);
+    SelectLostPaths.push_back(sjis.lost.isEmpty() ? QString() : path);
+    paths.push_back(std::move(sjis.bytes));
   }
   Selection.AddFiles(paths);
   ShowSelection();
