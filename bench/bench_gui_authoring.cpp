@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "QtBench.h"
 #include "Cp932Codec.h"
 #include "TextPositions.h"
 #include "Fmain.h"
@@ -58,9 +59,7 @@ void PutCaretInTheMiddle(QPlainTextEdit* edit) {
 
 void BM_KeystrokeBareWidget(benchmark::State& state) {
   QPlainTextEdit edit;
-  edit.resize(540, 236);
-  edit.setFont(qv::JapaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 16));  // as the source view
-  edit.show();
+  qv::bench::SetUpLikeTheSourceView(edit);
   edit.setPlainText(Text());
   PutCaretInTheMiddle(&edit);
   for (auto _ : state) Keystroke(&edit);
@@ -116,9 +115,7 @@ BENCHMARK(BM_MakeHoleWith5000Holes)->Unit(benchmark::kMillisecond)->Iterations(5
 void PrintKeystrokeRatio() {
   constexpr int kKeys = 300;
   QPlainTextEdit bare;
-  bare.resize(540, 236);
-  bare.setFont(qv::JapaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 16));  // as the source view
-  bare.show();
+  qv::bench::SetUpLikeTheSourceView(bare);
   bare.setPlainText(Text());
   PutCaretInTheMiddle(&bare);
   qv::TForm1 form;
@@ -139,12 +136,5 @@ void PrintKeystrokeRatio() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  qv::MessageBox::setTestMode(true);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  PrintKeystrokeRatio();
-  return 0;
+  return qv::bench::RunQtBenchmarks(argc, argv, nullptr, PrintKeystrokeRatio);
 }

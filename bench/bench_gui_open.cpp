@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "QtBench.h"
 #include "Cp932Codec.h"
 #include "Dialogs.h"
 #include "Fmain.h"
@@ -100,9 +101,7 @@ void BM_SetPlainTextBare(benchmark::State& state) {
   const Fixture& f = TheFixture();
   for (auto _ : state) {
     QPlainTextEdit edit;
-    edit.resize(540, 236);
-    edit.setFont(qv::JapaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 16));  // as the source view
-    edit.show();
+    qv::bench::SetUpLikeTheSourceView(edit);
     QApplication::processEvents();
     const auto start = Clock::now();
     edit.setPlainText(f.widgetText);
@@ -142,13 +141,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  return qv::bench::RunQtBenchmarks(argc, argv, &reporter, [&] { reporter.PrintRatio(); });
 }

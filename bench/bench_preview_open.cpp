@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "QtBench.h"
 #include "Cp932Codec.h"
 #include "PreviewWindow.h"
 #include "TplPrev.h"
@@ -83,12 +84,4 @@ BENCHMARK(BM_PreviewOpenToFirstPage)->Arg(10)->Arg(400)->UseManualTime()->Unit(b
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return qv::bench::RunQtBenchmarks(argc, argv); }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "QtBench.h"
 #include "BenchProject.h"
 #include "Cp932Codec.h"
 #include "PdfExport.h"
@@ -44,9 +45,12 @@ class Project {
   const qv::WorksheetSettings& settings() const { return settings_; }
   QString pdfPath() const { return dir_->filePath(QStringLiteral("worksheet.pdf")); }
 
-  bool Assemble(qv::AssembledSets& lists) {
+  // Assembles the sets; a failure ends the benchmark with an error.
+  bool Assemble(qv::AssembledSets& lists, benchmark::State& state) {
     const qv::PathMapper identity = [](const qv::SjisString& path) { return fs::path(path); };
-    return !qv::AssembleWorksheet(rows_, settings_, random_, identity, lists).has_value();
+    if (!qv::AssembleWorksheet(rows_, settings_, random_, identity, lists).has_value()) return true;
+    state.SkipWithError("assembly failed");
+    return false;
   }
 
  private:
@@ -67,14 +71,17 @@ std::unique_ptr<qv::TplPrev> NewDocument() {
   return doc;
 }
 
+// The pages made and the pages per second.
+void CountPages(benchmark::State& state, int pages) {
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_Assembly(benchmark::State& state) {
   Project& project = TheProject();
   qv::AssembledSets lists;
   for (auto _ : state) {
-    if (!project.Assemble(lists)) {
-      state.SkipWithError("assembly failed");
-      return;
-    }
+    if (!project.Assemble(lists, state)) return;
     benchmark::DoNotOptimize(lists.slQuestionText.data());
   }
   state.counters["sets"] = static_cast<double>(lists.SetCount());
@@ -84,29 +91,21 @@ BENCHMARK(BM_Assembly)->Unit(benchmark::kMillisecond);
 void BM_Layout(benchmark::State& state) {
   Project& project = TheProject();
   qv::AssembledSets lists;
-  if (!project.Assemble(lists)) {
-    state.SkipWithError("assembly failed");
-    return;
-  }
+  if (!project.Assemble(lists, state)) return;
   auto doc = NewDocument();
   qv::CreatedText created;
   for (auto _ : state) {
     qv::WorksheetDrawer(*doc, project.settings()).DrawDocument(lists, created);
     benchmark::DoNotOptimize(doc->Pages().data());
   }
-  state.counters["pages"] = doc->PageCount();
-  state.counters["pages/s"] =
-      benchmark::Counter(doc->PageCount(), benchmark::Counter::kIsIterationInvariantRate);
+  CountPages(state, doc->PageCount());
 }
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond);
 
 void BM_RenderPdf(benchmark::State& state) {
   Project& project = TheProject();
   qv::AssembledSets lists;
-  if (!project.Assemble(lists)) {
-    state.SkipWithError("assembly failed");
-    return;
-  }
+  if (!project.Assemble(lists, state)) return;
   auto doc = NewDocument();
   qv::CreatedText created;
   qv::WorksheetDrawer(*doc, project.settings()).DrawDocument(lists, created);
@@ -116,9 +115,7 @@ void BM_RenderPdf(benchmark::State& state) {
       return;
     }
   }
-  state.counters["pages"] = doc->PageCount();
-  state.counters["pages/s"] =
-      benchmark::Counter(doc->PageCount(), benchmark::Counter::kIsIterationInvariantRate);
+  CountPages(state, doc->PageCount());
   state.counters["pdf_KB"] = static_cast<double>(QFile(project.pdfPath()).size()) / 1024.0;
 }
 BENCHMARK(BM_RenderPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -129,10 +126,7 @@ void BM_ProjectToPdf(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     qv::AssembledSets lists;
-    if (!project.Assemble(lists)) {
-      state.SkipWithError("assembly failed");
-      return;
-    }
+    if (!project.Assemble(lists, state)) return;
     auto doc = NewDocument();
     qv::CreatedText created;
     qv::WorksheetDrawer(*doc, project.settings()).DrawDocument(lists, created);
@@ -142,19 +136,10 @@ void BM_ProjectToPdf(benchmark::State& state) {
     }
     pages = doc->PageCount();
   }
-  state.counters["pages"] = pages;
-  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  CountPages(state, pages);
 }
 BENCHMARK(BM_ProjectToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return qv::bench::RunQtBenchmarks(argc, argv); }
