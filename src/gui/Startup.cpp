@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,6 +60,9 @@ int RunApplication(int argc, char* argv[]) {
   // program's windows under and the caption of its message boxes. It is not
   // set as Qt's display name, which would be appended to every window caption.
   QApplication::setApplicationName(QStringLiteral("Telvaris"));
+  // Ties the windows to the installed desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
+  QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quorvane.Quorvane")));
   InstallFontSubstitutions();
   // Qt has taken its own options out of the arguments by now.
   const CommandLine line = ParseCommandLine(QApplication::arguments().mid(1));
