@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "Dialogs.h"
+#include "RunTool.h"
 #include "GuiTestSupport.h"
 #include "MessageBox.h"
 #include "PreviewDriver.h"
@@ -33,26 +34,14 @@
 using namespace qv;
 using qv::test::Find;
 
+using qv::test::RunTool;
+using qv::test::ToolRun;
+
 namespace {
 
 const QString kCupsd = QStringLiteral("/usr/sbin/cupsd");
 const QString kCupsPdfBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
 const QString kCupsPdfPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-
-struct Run {
-  int status = -1;
-  QString out;
-};
-
-Run RunTool(const QString& program, const QStringList& args, const QString& folder = {}) {
-  QProcess process;
-  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, args);
-  if (!process.waitForFinished(120000)) return {};
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAll())};
-}
 
 bool WriteText(const QString& path, const QString& text) {
   QFile file(path);
@@ -118,7 +107,7 @@ class CupsServer {
     }
     // The PDF is turned into PostScript for cups-pdf by pdftocairo, which keeps
     // the text of the Japanese fonts readable in the PDF that comes out.
-    const Run added = RunTool(QStringLiteral("lpadmin"),
+    const ToolRun added = RunTool(QStringLiteral("lpadmin"),
                               {"-p", queue_, "-E", "-v", "cups-pdf:/" + queue_, "-P", kCupsPdfPpd, "-o",
                                "PageSize=A4", "-o", "pdftops-renderer-default=pdftocairo"});
     if (added.status != 0) return QStringLiteral("lpadmin failed: %1").arg(added.out);
@@ -145,7 +134,7 @@ class CupsServer {
   }
   // No job of the queue is waiting or being printed.
   bool Idle() const {
-    const Run jobs = RunTool(QStringLiteral("lpstat"), {"-o", queue_});
+    const ToolRun jobs = RunTool(QStringLiteral("lpstat"), {"-o", queue_});
     return jobs.status == 0 && jobs.out.trimmed().isEmpty();
   }
   QString Queue() const { return queue_; }
@@ -264,7 +253,7 @@ void TestCupsPrinting::sampleComesOutOfTheQueueAsTheExporterMakesIt() {
   const QString printed = server_->Printed().first();
 
   const QString exported = work.filePath(QStringLiteral("exported.pdf"));
-  const Run exporter = RunTool(QStringLiteral(QV_EXPORT_BIN),
+  const ToolRun exporter = RunTool(QStringLiteral(QV_EXPORT_BIN),
                                {"examples/sample.prj", "-o", exported, "--no-shuffle"},
                                QStringLiteral(QV_SOURCE_DIR));
   QVERIFY2(exporter.status == 0, qPrintable(exporter.out));

@@ -12,25 +12,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "RunTool.h"
+
+using qv::test::RunTool;
+using qv::test::ToolRun;
+
 namespace {
 
 const QString kAppId = QStringLiteral("org.quorvane.Quorvane");
 const QString kHoles = QStringLiteral("application/x-quorvane-holes");
 const QString kProject = QStringLiteral("application/x-quorvane-project");
-
-struct Run {
-  int status = -1;
-  QString out;
-};
-
-Run RunTool(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, args);
-  if (!process.waitForFinished(60000)) return {};
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAll())};
-}
 
 QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
@@ -71,7 +62,7 @@ void TestDesktopFiles::initTestCase() {
   QVERIFY(QFile::copy(QStringLiteral(QV_DATA_DIR "/") + kAppId + ".mime.xml", packages + "/" + kAppId + ".xml"));
   const QString update = Tool("update-mime-database");
   if (!update.isEmpty()) {
-    const Run compiled = RunTool(update, {mimeRoot_.path() + "/mime"});
+    const ToolRun compiled = RunTool(update, {mimeRoot_.path() + "/mime"});
     QVERIFY2(compiled.status == 0, qPrintable(compiled.out));
     mimeReady_ = true;
   }
@@ -83,7 +74,7 @@ void TestDesktopFiles::desktopEntryIsValid() {
   const QString validate = Tool("desktop-file-validate");
   if (validate.isEmpty()) QSKIP("desktop-file-validate is missing (Debian package desktop-file-utils)");
   const QString entry = QStringLiteral(QV_DATA_DIR "/") + kAppId + ".desktop";
-  const Run run = RunTool(validate, {entry});
+  const ToolRun run = RunTool(validate, {entry});
   QVERIFY2(run.status == 0, qPrintable(run.out));
   // Hints are allowed (two main categories are asked for); errors and warnings are not.
   QVERIFY2(!run.out.contains(QStringLiteral("error:")) && !run.out.contains(QStringLiteral("warning:")),
@@ -104,7 +95,7 @@ void TestDesktopFiles::metainfoIsValid() {
   const QString appstream = Tool("appstreamcli");
   if (appstream.isEmpty()) QSKIP("appstreamcli is missing (Debian package appstream)");
   const QString metainfo = QStringLiteral(QV_BUILD_DATA_DIR "/") + kAppId + ".metainfo.xml";
-  const Run run = RunTool(appstream, {"validate", "--no-net", metainfo});
+  const ToolRun run = RunTool(appstream, {"validate", "--no-net", metainfo});
   QVERIFY2(run.status == 0, qPrintable(run.out));
   QFile file(metainfo);
   QVERIFY(file.open(QIODevice::ReadOnly));
