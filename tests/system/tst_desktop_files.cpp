@@ -103,6 +103,14 @@ void TestDesktopFiles::metainfoIsValid() {
   QVERIFY(text.contains(QStringLiteral("<p xml:lang=\"ja\">")));
   QVERIFY(text.contains(QStringLiteral("<caption xml:lang=\"ja\">")));
   QVERIFY(!text.contains(QLatin1Char('@')));  // every placeholder was filled in
+  // Every screenshot named is one of those kept for publishing.
+  const QRegularExpression image(QStringLiteral("<image>[^<]*/screenshots/([^<]+)</image>"));
+  int images = 0;
+  for (auto it = image.globalMatch(text); it.hasNext(); ++images) {
+    const QString name = it.next().captured(1);
+    QVERIFY2(!QImage(QStringLiteral(QV_DATA_DIR "/screenshots/") + name).isNull(), qPrintable(name));
+  }
+  QVERIFY(images > 0);
 }
 
 void TestDesktopFiles::mimeTypes_data() {
