@@ -33,6 +33,7 @@ for needed in libqt6widgets6 libqt6printsupport6 fonts-ipafont-gothic fonts-ipaf
 done
 
 echo "-- apt install"
+apt_get purge quorvane >/dev/null 2>&1 || true  # left over from an interrupted run
 apt_get install "$deb" >/dev/null
 dpkg-query -W -f='${Status}\n' quorvane | grep -q "install ok installed" || fail "not installed"
 
