@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Cp932Codec.h"
 #include "RunTool.h"
 
 using qv::test::RunTool;
@@ -25,13 +26,7 @@ const QString kProject = QStringLiteral("application/x-quorvane-project");
 
 QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
-QByteArray Sjis(const char* utf8) {
-  // The few Japanese texts below, in code page 932.
-  const QString text = QString::fromUtf8(utf8);
-  if (text == QStringLiteral("次の文章の(")) return QByteArray("\x8e\x9f\x82\xcc\x95\xb6\x8f\xcd\x82\xcc(");
-  if (text == QStringLiteral("ＭＳ 明朝")) return QByteArray("\x82\x6c\x82\x72 \x96\xbe\x92\xa9");
-  return text.toLatin1();
-}
+QByteArray Sjis(const QString& text) { return QByteArray::fromStdString(qv::ToSjis(text)); }
 
 }  // namespace
 
@@ -118,8 +113,8 @@ void TestDesktopFiles::mimeTypes_data() {
   QTest::addColumn<QByteArray>("content");
   QTest::addColumn<QString>("type");  // empty: any type but the program's own
 
-  const QByteArray settings = Sjis("ＭＳ 明朝") + ",11,60,30,30,30,30\r\n";
-  const QByteArray sentence = Sjis("次の文章の(") + "...\r\n";
+  const QByteArray settings = Sjis(QStringLiteral("ＭＳ 明朝")) + ",11,60,30,30,30,30\r\n";
+  const QByteArray sentence = Sjis(QStringLiteral("次の文章の(")) + "...\r\n";
   QTest::newRow("hole file") << "water.ana" << QByteArray("2,0,4,Tokyo\r\n") << kHoles;
   QTest::newRow("hole file in capitals") << "WATER.ANA" << QByteArray("2,0,4,Tokyo\r\n") << kHoles;
   QTest::newRow("project as saved at start")
