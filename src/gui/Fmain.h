@@ -191,6 +191,9 @@ class TForm1 : public QWidget {
   // colour), in one edit of the source view; stops at a hole whose start or
   // length is no number (AppError).
   void ColourHolesReadFromFile();
+  // Opens the question file set of chosen, a path as the open dialog gives it
+  // (what "ﾌｧｲﾙを開く" does once a file is chosen).
+  void OpenQuestionSet(const QString& chosen);
 
   // ---- printing tab set-up and project
   // Row i: the path the open dialog gave for row i of the selection list when
@@ -205,6 +208,8 @@ class TForm1 : public QWidget {
   bool SelectionGuard = false;
   // Shows Selection in lbSelectFile and lbSelectAP, with its selected row.
   void ShowSelection();
+  // Opens the project at chosen (what "ﾌﾟﾛｼﾞｪｸﾄを開く" does once a file is chosen).
+  void OpenProject(const QString& chosen);
   // Converts the text of box into field; a text that is no whole number is
   // reported and the field keeps its value.
   void SetNumberFromBox(QLineEdit* box, std::int32_t& field);

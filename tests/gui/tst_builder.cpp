@@ -26,12 +26,15 @@
 #include "Dialogs.h"
 #include "GuiTestSupport.h"
 #include "MessageBox.h"
+#include "PreviewDriver.h"
 #include "PreviewWindow.h"
 #include "builder/RandomSource.h"
 #include "widgets/RadioGroup.h"
 
 using namespace qv;
+using qv::test::Click;
 using qv::test::Find;
+using qv::test::PreviewDriver;
 
 namespace {
 
@@ -96,46 +99,6 @@ void AddRow(TForm1& form, const QString& path, int pattern) {
   SetRadio(form.rgAnswerPattern, pattern - 1);
   FileDialog::setNextFileNames({path});
   Find<QPushButton>(&form, "btnAddFile")->click();
-}
-
-// Answers every preview window that opens while it lives: runs the steps inside
-// the window's modal loop, then closes the window if the steps left it open.
-class PreviewDriver : public QObject {
- public:
-  using Steps = std::function<void(PreviewWindow&)>;
-  explicit PreviewDriver(Steps steps = {}) : steps_(std::move(steps)) {
-    qApp->installEventFilter(this);
-  }
-  ~PreviewDriver() override { qApp->removeEventFilter(this); }
-
-  int opened() const { return opened_; }
-  int lastPageCount() const { return lastPageCount_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show) return false;
-    auto* window = qobject_cast<PreviewWindow*>(watched);
-    if (window == nullptr) return false;
-    ++opened_;
-    lastPageCount_ = window->pageCount();
-    QPointer<PreviewWindow> guard(window);
-    QTimer::singleShot(0, window, [this, guard] {
-      if (guard && steps_) steps_(*guard);
-      if (guard && guard->isVisible()) guard->reject();
-    });
-    return false;
-  }
-
- private:
-  Steps steps_;
-  int opened_ = 0;
-  int lastPageCount_ = 0;
-};
-
-void Click(PreviewWindow& w, const char* name) {
-  auto* button = w.findChild<QToolButton*>(QString::fromLatin1(name));
-  QVERIFY2(button != nullptr, name);
-  button->click();
 }
 
 // Print-dialog answer: prints pages from..to (all when from is 0) into a PDF file.
