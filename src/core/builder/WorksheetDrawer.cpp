@@ -215,7 +215,8 @@ void WorksheetDrawer::DrawChoiceFrame(Sheet sheet, int y1, bool continues) {
 
 void WorksheetDrawer::DrawVersions(const std::vector<AssembledSets>& versions, CreatedText& created) {
   if (versions.size() <= 1) {
-    DrawDocument(versions.empty() ? AssembledSets{} : versions.front(), created);
+    static const AssembledSets kNoSets;
+    DrawDocument(versions.empty() ? kNoSets : versions.front(), created);
     return;
   }
   std::vector<std::vector<SetView>> views;
