@@ -16,6 +16,7 @@
 
 #include "Cp932Codec.h"
 #include "Fonts.h"
+#include "UserSettings.h"
 #include "widgets/ColorSwatch.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SourceEdit.h"
@@ -121,6 +122,7 @@ void TForm1::CreateControls() {
   PageControl1->setCurrentIndex(0);
   CreateAuthoringTab();
   CreatePrintingTab();
+  CreateVersionsControl();
 }
 
 void TForm1::CreateAuthoringTab() {
@@ -349,6 +351,7 @@ void TForm1::FormCreate() {
   edPrnNum->setText(QString::number(Settings.PrnNum));
   Settings.PrintNumOn = 1;
   Settings.NameBoxOn = 1;
+  LoadVersionsOption();
 }
 
 void TForm1::FormDestroy() {}

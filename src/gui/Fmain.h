@@ -13,6 +13,7 @@
 #include "builder/AssembledSets.h"
 #include "builder/CreatedText.h"
 #include "builder/RandomSource.h"
+#include "shell/WorksheetOptions.h"
 #include "setup/SelectionList.h"
 #include "shell/WorksheetSettings.h"
 #include "TplPrev.h"
@@ -26,6 +27,7 @@ class QMenu;
 class QAction;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace qv {
@@ -34,6 +36,7 @@ class ColorSwatch;
 class RadioGroup;
 class SourceEdit;
 class UpDown;
+class UserSettings;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -147,7 +150,7 @@ class TForm1 : public QWidget {
   QString AnaFileName;
   QString PrjFileName;
   SelectionList Selection;     // slSelectFile with its two list boxes
-  AssembledSets Worksheet;     // the builder's working lists
+  std::vector<AssembledSets> Worksheet;  // the builder's working lists, one per version (A first)
   CreatedText Created;         // the created-problem text (memPrev)
   std::unique_ptr<RandomSource> Random;  // seeded once at start-up
   bool PrintedFlag = false;
@@ -222,6 +225,16 @@ class TForm1 : public QWidget {
   // Stores the print font and refreshes both labels.
   void SetPrintFont(const SjisString& name, int size);
 
+  // ---- versions of the worksheet ("版数"), kept in the user's settings
+  QLabel* lbVersions;
+  QSpinBox* seVersions;
+  WorksheetOptions Options;                  // as loaded from the user's settings
+  std::unique_ptr<UserSettings> Preferences;  // the user's settings store
+  // Creates "版数" with its spin box in the print settings box and wires it.
+  void CreateVersionsControl();
+  // Shows the number of versions kept in the user's settings.
+  void LoadVersionsOption();
+
  public slots:
   // Start-up and end.
   void FormCreate();
@@ -269,6 +282,7 @@ class TForm1 : public QWidget {
   void btnPreviewClick();
   void plPrev1Print(int page);
   void btnCpyClipBClick();
+  void seVersionsChange(int versions);
 
  private:
   void CreateControls();

@@ -15,6 +15,7 @@
 #include "MessageBox.h"
 #include "NativePaths.h"
 #include "builder/Assembler.h"
+#include "builder/Versions.h"
 #include "builder/WorksheetDrawer.h"
 #include "files/PathNames.h"
 
@@ -82,17 +83,23 @@ void TForm1::btnPreviewClick() {
     // drawn. A set over its limit, or one whose files are gone, abandons the
     // preview; the created-problem text, the copy button and the print number
     // keep what the last preview left.
-    const std::optional<AssemblyFailure> failure =
-        AssembleWorksheet(RowsOf(Selection), settings, *Random,
-                          NativePaths(Selection, SelectLostPaths), Worksheet);
-    if (failure) {
+    // With several versions each is its own assembly, drawn on from the same
+    // random source.
+    const VersionsOutcome outcome =
+        AssembleVersions(RowsOf(Selection), settings, Options.versions, *Random,
+                         NativePaths(Selection, SelectLostPaths), Worksheet);
+    if (outcome.failure) {
       MessageBox::Beep();
-      MessageBox::Inform(this, ErrorText(failure->Message()));
+      MessageBox::Inform(this, ErrorText(outcome.failure->Message()));
       return;
     }
-    // Second phase: both sheets are drawn into plPrev1, then the preview window
-    // runs modally; plPrev1Print is called from inside its loop.
-    WorksheetDrawer(*plPrev1, settings).Run(Worksheet, Created);
+    if (outcome.collapse != VersionsCollapse::None) {
+      MessageBox::Inform(this, QString::fromUtf8(CollapseNotice(outcome.collapse)));
+    }
+    // Second phase: the sheets (of every version, with the marking key) are
+    // drawn into plPrev1, then the preview window runs modally; plPrev1Print is
+    // called from inside its loop.
+    WorksheetDrawer(*plPrev1, settings).RunVersions(Worksheet, Created);
   } catch (const AppError& error) {
     // A hole file with a field that is no whole number, or a file that cannot
     // be read.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -298,6 +299,116 @@ TEST_F(ExportTest, TheSameSeedGivesTheSameWorksheet) {
   }
 }
 
+// --- Several versions ---------------------------------------------------------
+
+// The created-problem text cut at its version headings: "【A版】" -> its lines.
+QMap<QString, QStringList> TextByVersion(const QStringList& lines) {
+  QMap<QString, QStringList> parts;
+  QString current;
+  for (const QString& line : lines) {
+    if (line.startsWith(QStringLiteral("【")) && line.endsWith(QStringLiteral("版】"))) {
+      current = line;
+      parts[current];
+      continue;
+    }
+    parts[current].push_back(line);
+  }
+  return parts;
+}
+
+TEST_F(ExportTest, VersionsAreReproducedByTheSeedAndVersionAIsTheSingleWorksheet) {
+  auto exportWith = [&](const QString& name, const QStringList& extra) {
+    const Outcome r = Export(QStringList{kSample, QStringLiteral("-o"), Path(name + ".pdf"),
+                                         QStringLiteral("--text"), Path(name + ".txt"),
+                                         QStringLiteral("--seed"), QStringLiteral("5")} +
+                             extra);
+    EXPECT_EQ(r.status, kExitOk) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+  };
+  exportWith(QStringLiteral("single"), {});
+  exportWith(QStringLiteral("v3"), {QStringLiteral("--versions"), QStringLiteral("3")});
+  exportWith(QStringLiteral("again"), {QStringLiteral("--versions=3")});
+
+  const QByteArray v3 = ReadBytes(Path("v3.txt"));
+  EXPECT_EQ(v3, ReadBytes(Path("again.txt")));
+  const QStringList lines = FromSjis(v3.toStdString()).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.value(0), QStringLiteral("【A版】"));
+  QMap<QString, QStringList> parts = TextByVersion(lines);
+  EXPECT_EQ(parts.keys(), (QStringList{QStringLiteral("【A版】"), QStringLiteral("【B版】"),
+                                       QStringLiteral("【C版】")}));
+
+  // Version A, then the lines of B and of C: the text of one version each,
+  // A's exactly the worksheet a single export gives with the seed.
+  QStringList single = FromSjis(ReadBytes(Path("single.txt")).toStdString()).split(QStringLiteral("\r\n"));
+  single.removeLast();  // after the last CR LF
+  EXPECT_EQ(parts[QStringLiteral("【A版】")], single);
+  EXPECT_EQ(parts[QStringLiteral("【B版】")].size(), single.size());
+  // The last line ends with CR LF like every other.
+  EXPECT_EQ(parts[QStringLiteral("【C版】")].size(), single.size() + 1);
+  EXPECT_EQ(parts[QStringLiteral("【C版】")].last(), QString());
+  parts[QStringLiteral("【C版】")].removeLast();
+  for (const QString& other : {QStringLiteral("【B版】"), QStringLiteral("【C版】")}) {
+    SCOPED_TRACE(other.toStdString());
+    const QStringList& version = parts[other];
+    EXPECT_NE(LinesAfter(version, kMarkerQuestionChoices), LinesAfter(single, kMarkerQuestionChoices));
+    // The same question texts: only the choices and their keys move.
+    EXPECT_EQ(LinesAfter(version, kMarkerQuestionText), LinesAfter(single, kMarkerQuestionText));
+  }
+
+  if (HavePdfToText()) {
+    const QString text = PdfText(Path("v3.pdf"));
+    for (const QString& letter : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+      EXPECT_EQ(text.count(QStringLiteral("問題No.1-") + letter), 2) << text.toStdString();
+    }
+    EXPECT_EQ(text.count(QStringLiteral("解答一覧")), 1);
+    EXPECT_EQ(PdfText(Path("again.pdf")), text);
+  }
+}
+
+TEST_F(ExportTest, VersionsOfFreeWritingAreBuiltOnceWithAWarning) {
+  const QString ana = MakeSet(dir_.path(), QStringLiteral("free"), QStringLiteral("雨が降る。\n"),
+                              {QStringLiteral("雨")});
+  const QString project = MakeProject(dir_.path(), QStringLiteral("free.prj"), {{ana, QStringLiteral("4")}});
+  const Outcome r = Export({project, QStringLiteral("-o"), Path("out.pdf"), QStringLiteral("--text"),
+                            Path("out.txt"), QStringLiteral("--versions"), QStringLiteral("4")});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.err, QStringLiteral("warning: 並べ替える選択肢がないので、どの版も同じになります。1版だけ作ります。\n"));
+  const QString text = FromSjis(ReadBytes(Path("out.txt")).toStdString());
+  EXPECT_TRUE(text.startsWith(kMarkerQuestionText)) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("版】")));
+
+  ExportOptions options;
+  options.project = project;
+  options.output = Path("unused.pdf");
+  options.versions = 4;
+  std::ostringstream err;
+  const std::optional<ExportWorksheet> worksheet = BuildWorksheet(options, err);
+  ASSERT_TRUE(worksheet.has_value());
+  EXPECT_EQ(worksheet->versions.size(), 1u);
+  EXPECT_EQ(worksheet->document->PageCount(), 2);
+}
+
+TEST_F(ExportTest, TheBuiltWorksheetHoldsEveryVersionsAssembly) {
+  ExportOptions options;
+  options.project = kSample;
+  options.output = Path("unused.pdf");
+  options.seed = 8;
+  options.versions = 2;
+  std::ostringstream err;
+  const std::optional<ExportWorksheet> worksheet = BuildWorksheet(options, err);
+  ASSERT_TRUE(worksheet.has_value());
+  ASSERT_EQ(worksheet->versions.size(), 2u);
+  EXPECT_EQ(worksheet->versions[0].SetCount(), worksheet->versions[1].SetCount());
+  EXPECT_NE(worksheet->versions[0].slAnswerKey, worksheet->versions[1].slAnswerKey);
+
+  options.versions = 1;
+  const std::optional<ExportWorksheet> one = BuildWorksheet(options, err);
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(one->versions.size(), 1u);
+  EXPECT_EQ(one->versions[0].slAnswerKey, worksheet->versions[0].slAnswerKey);
+  EXPECT_TRUE(err.str().empty()) << err.str();
+}
+
 // --- Failures: the window's messages, a non-zero status, no file --------------
 
 TEST_F(ExportTest, TooManyHolesForThePatternStopsWithTheWindowsMessage) {
@@ -500,6 +611,25 @@ TEST(ExportArguments, AcceptsEveryOptionInItsForms) {
   EXPECT_EQ(r.options.seed, 4294967295u);
 }
 
+TEST(ExportArguments, VersionsAreAWholeNumberFromOneTo26) {
+  EXPECT_EQ(ParseArguments({QStringLiteral("a.prj"), QStringLiteral("-o"), QStringLiteral("o.pdf")}).options.versions,
+            1);
+  const std::pair<QStringList, int> accepted[] = {
+      {{QStringLiteral("--versions"), QStringLiteral("1")}, 1},
+      {{QStringLiteral("--versions=26")}, 26},
+      {{QStringLiteral("--versions"), QStringLiteral("+3")}, 3},
+      // One version leaves nothing to shuffle apart: the natural order is allowed.
+      {{QStringLiteral("--versions=1"), QStringLiteral("--no-shuffle")}, 1},
+  };
+  for (const auto& [extra, versions] : accepted) {
+    SCOPED_TRACE(extra.join(QLatin1Char(' ')).toStdString());
+    const ParsedArguments p =
+        ParseArguments(QStringList{QStringLiteral("a.prj"), QStringLiteral("-o"), QStringLiteral("o.pdf")} + extra);
+    ASSERT_EQ(p.action, ParsedArguments::Action::Run) << p.error.toStdString();
+    EXPECT_EQ(p.options.versions, versions);
+  }
+}
+
 TEST(ExportArguments, UsageErrorsExitWithTwo) {
   const QString p = QStringLiteral("a.prj");
   const QString o = QStringLiteral("-o");
@@ -526,6 +656,14 @@ TEST(ExportArguments, UsageErrorsExitWithTwo) {
       {{p, o, pdf, QStringLiteral("--no-shuffle=1")}, "takes no value"},
       {{p, o, pdf, QStringLiteral("--text"), QStringLiteral("./out.pdf")}, "the same file"},
       {{p, o, QString()}, "output file name is empty"},
+      {{p, o, pdf, QStringLiteral("--versions"), QStringLiteral("0")}, "'0' is no number of versions"},
+      {{p, o, pdf, QStringLiteral("--versions=27")}, "'27' is no number of versions: give a whole number from 1 to 26"},
+      {{p, o, pdf, QStringLiteral("--versions"), QStringLiteral("two")}, "'two' is no number of versions"},
+      {{p, o, pdf, QStringLiteral("--versions")}, "needs a value"},
+      {{p, o, pdf, QStringLiteral("--no-shuffle"), QStringLiteral("--versions"), QStringLiteral("2")},
+       "--no-shuffle and --versions 2 exclude each other"},
+      {{p, o, pdf, QStringLiteral("--versions=3"), QStringLiteral("--no-shuffle")},
+       "--no-shuffle and --versions 3 exclude each other"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -543,7 +681,7 @@ TEST(ExportArguments, HelpExplainsEveryOptionInEnglishAndJapanese) {
   EXPECT_TRUE(r.err.isEmpty());
   const QString options[] = {"-o", "--output", "--text", "--utf8", "--print-number",
                              "--no-print-number", "--no-name-box", "--no-shuffle",
-                             "--fixed-brackets", "--seed", "--help", "--version"};
+                             "--fixed-brackets", "--seed", "--versions", "--help", "--version"};
   const qsizetype japanese = r.out.indexOf(QStringLiteral("使い方"));
   ASSERT_GT(japanese, 0);
   EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage:")));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ExportPaths.h"
+#include "shell/WorksheetOptions.h"
 #include "text/NumberFromText.h"
 
 #ifndef QV_VERSION
@@ -114,6 +115,22 @@ const std::vector<OptionSpec>& Options() {
          o.seed = *seed;
          return QString();
        }},
+      {{QStringLiteral("--versions")}, "N", "N",
+       "build N versions (1 to 26), each with its own choice\n"
+       "order, then a marking key of all of them (default 1)",
+       "選択肢の順番が違う版を N 個(1～26)作り、最後に全版の\n"
+       "解答一覧をつける(既定は 1)",
+       A::Run,
+       [](ExportOptions& o, Given&, const QString& v) {
+         const std::optional<std::int32_t> n = ParseNumber(v.toStdString());
+         if (!n || *n < 1 || *n > WorksheetOptions::kMaxVersions) {
+           return QStringLiteral("'%1' is no number of versions: give a whole number from 1 to %2")
+               .arg(v)
+               .arg(WorksheetOptions::kMaxVersions);
+         }
+         o.versions = *n;
+         return QString();
+       }},
       {{QStringLiteral("-h"), QStringLiteral("--help")}, "", "", "show this help and stop",
        "この説明を表示して終わる", A::Help, nullptr},
       {{QStringLiteral("--version")}, "", "", "show the version and stop",
@@ -214,6 +231,11 @@ ParsedArguments ParseArguments(const QStringList& args) {
 
   if (given.printNumber && given.noPrintNumber) {
     return fail(QStringLiteral("--print-number and --no-print-number exclude each other"));
+  }
+  if (!o.shuffle && o.versions > 1) {
+    return fail(QStringLiteral("--no-shuffle and --versions %1 exclude each other: versions differ only "
+                               "in the order of their choices")
+                    .arg(o.versions));
   }
   if (o.project.isEmpty()) return fail(QStringLiteral("no project given"));
   if (o.output.isEmpty()) return fail(QStringLiteral("no output file given (-o WORKSHEET.pdf)"));

@@ -27,6 +27,7 @@ struct ExportOptions {
   bool shuffle = true;
   bool fixedBrackets = false;
   std::optional<std::uint32_t> seed;  // none: seeded from the clock
+  int versions = 1;  // versions of the worksheet, each with its own choice order
 };
 
 struct ParsedArguments {

@@ -218,41 +218,50 @@ SetAssembly AssembleSet(int pattern, const std::vector<Hole>& holes,
   return set;
 }
 
+std::variant<SetSource, AssemblyFailure> ReadSelectedSet(std::size_t row, const SelectedSet& selected,
+                                                         const PathMapper& toNative) {
+  using Reason = AssemblyFailure::Reason;
+  const SjisString& anaPath = selected.path;
+
+  const FileRef anaFile{toNative(anaPath), anaPath};
+  if (!FileExists(anaFile)) return Failure(Reason::MissingHoleFile, row, anaPath, kFileNotFound);
+  const std::vector<SjisString> holeLines = NonEmptyLines(ReadWholeFile(anaFile));
+
+  SetSource source;
+  source.pattern = NumberFromText(selected.pattern);
+  if (source.pattern < 1 || source.pattern > 4) {
+    return Failure(Reason::UnknownPattern, row, anaPath, kUnknownPattern);
+  }
+  const int limit = ChoiceLimit(source.pattern);
+  if (limit > 0 && holeLines.size() > static_cast<std::size_t>(limit)) {
+    return Failure(Reason::TooManyHoles, row, anaPath, TooManyText(source.pattern));
+  }
+
+  source.holes = ParseHoles(holeLines);
+
+  if (limit > 0) {
+    const SjisString usoPath = SiblingPath(anaPath, ".uso");
+    const FileRef usoFile{toNative(usoPath), usoPath};
+    if (FileExists(usoFile)) source.decoys = NonEmptyLines(ReadWholeFile(usoFile));
+  }
+
+  const SjisString txtPath = SiblingPath(anaPath, ".txt");
+  const FileRef txtFile{toNative(txtPath), txtPath};
+  if (!FileExists(txtFile)) return Failure(Reason::MissingTextFile, row, txtPath, kFileNotFound);
+  source.text = ReadWholeFile(txtFile);
+  return source;
+}
+
 std::optional<AssemblyFailure> AssembleWorksheet(const std::vector<SelectedSet>& rows,
                                                  const WorksheetSettings& settings,
                                                  RandomSource& random, const PathMapper& toNative,
                                                  AssembledSets& lists) {
-  using Reason = AssemblyFailure::Reason;
   lists.Clear();
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    const SjisString& anaPath = rows[row].path;
-
-    const FileRef anaFile{toNative(anaPath), anaPath};
-    if (!FileExists(anaFile)) return Failure(Reason::MissingHoleFile, row, anaPath, kFileNotFound);
-    const std::vector<SjisString> holeLines = NonEmptyLines(ReadWholeFile(anaFile));
-
-    const int pattern = NumberFromText(rows[row].pattern);
-    if (pattern < 1 || pattern > 4) return Failure(Reason::UnknownPattern, row, anaPath, kUnknownPattern);
-    const int limit = ChoiceLimit(pattern);
-    if (limit > 0 && holeLines.size() > static_cast<std::size_t>(limit)) {
-      return Failure(Reason::TooManyHoles, row, anaPath, TooManyText(pattern));
-    }
-
-    const std::vector<Hole> holes = ParseHoles(holeLines);
-
-    std::vector<SjisString> decoys;
-    if (limit > 0) {
-      const SjisString usoPath = SiblingPath(anaPath, ".uso");
-      const FileRef usoFile{toNative(usoPath), usoPath};
-      if (FileExists(usoFile)) decoys = NonEmptyLines(ReadWholeFile(usoFile));
-    }
-
-    const SjisString txtPath = SiblingPath(anaPath, ".txt");
-    const FileRef txtFile{toNative(txtPath), txtPath};
-    if (!FileExists(txtFile)) return Failure(Reason::MissingTextFile, row, txtPath, kFileNotFound);
-    const std::string text = ReadWholeFile(txtFile);
-
-    lists.Append(AssembleSet(pattern, holes, decoys, text, settings, random));
+    std::variant<SetSource, AssemblyFailure> read = ReadSelectedSet(row, rows[row], toNative);
+    if (auto* failure = std::get_if<AssemblyFailure>(&read)) return std::move(*failure);
+    const SetSource& source = std::get<SetSource>(read);
+    lists.Append(AssembleSet(source.pattern, source.holes, source.decoys, source.text, settings, random));
   }
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "builder/AssembledSets.h"
@@ -101,6 +102,23 @@ std::vector<int> MakeChoiceOrder(int n, bool shuffle, RandomSource& random);
 SetAssembly AssembleSet(int pattern, const std::vector<Hole>& holes,
                          const std::vector<SjisString>& decoys, std::string_view text,
                          const WorksheetSettings& settings, RandomSource& random);
+
+// What one row of the selection list reads from disk: its pattern and the
+// contents of its three files, ready to be assembled (once, or once per
+// version of the worksheet).
+struct SetSource {
+  int pattern = 4;
+  std::vector<Hole> holes;
+  std::vector<SjisString> decoys;  // none for pattern 4
+  std::string text;
+};
+
+// Reads row `row` of the selection list and checks it against the limit of
+// its pattern: the set's source, or the failure that stops the preview. File
+// read errors throw AppError::CannotOpen, numbers that are no whole numbers
+// AppError::NotInteger.
+std::variant<SetSource, AssemblyFailure> ReadSelectedSet(std::size_t row, const SelectedSet& selected,
+                                                         const PathMapper& toNative);
 
 // The whole phase: empties lists, then assembles every row in order and
 // appends it. Returns the failure that stops the preview, or nothing when

@@ -4,6 +4,10 @@
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "MessageBox.h"
+#include "UserSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace qv::test {
 
@@ -13,6 +17,12 @@ void ResetSeams() {
   ColorDialog::resetTestMode(true);
   FontDialog::resetTestMode(true);
   InstallFontSubstitutions();
+  // A settings store of the tests' own, empty for every window, so that no
+  // test reads or changes the user's settings or one test's choices another's.
+  static QTemporaryDir settingsDir;
+  const QString store = settingsDir.filePath(QStringLiteral("quorvane.ini"));
+  QFile::remove(store);
+  UserSettings::setTestStore(store);
 }
 
 std::unique_ptr<TForm1> MakeForm() {

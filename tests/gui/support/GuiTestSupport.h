@@ -14,7 +14,8 @@
 
 namespace qv::test {
 
-// Puts every seam into test mode with empty queues.
+// Puts every seam into test mode with empty queues, and the user's settings
+// into an empty store of the tests' own.
 void ResetSeams();
 
 // A fresh main window, shown offscreen.
