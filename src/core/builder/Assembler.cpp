@@ -127,6 +127,46 @@ SjisString ReplaceSpans(std::string_view text,
   return out;
 }
 
+std::vector<BlankPlace> PlaceReplacements(std::string_view text,
+                                          const std::vector<std::pair<std::size_t, std::size_t>>& spans,
+                                          const std::vector<SjisString>& replacements) {
+  std::vector<std::size_t> order(spans.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&spans](std::size_t a, std::size_t b) { return spans[a].first < spans[b].first; });
+  std::vector<BlankPlace> places(spans.size());
+  // Walks the original text once, counting line breaks as SplitLines does; a
+  // replacement holds no line break, so the line of its start is its line.
+  std::size_t line = 0;
+  long long lineStart = 0;  // in the replaced text
+  long long growth = 0;     // bytes the replacements before the position added
+  std::size_t i = 0;
+  for (const std::size_t k : order) {
+    const auto [begin, end] = spans[k];
+    if (begin < i || end < begin || end > text.size()) {
+      throw AppError::IndexOutOfRange(static_cast<long long>(begin));
+    }
+    while (i < begin) {
+      const char c = text[i];
+      if (c == '\r' || c == '\n') {
+        // A CR whose LF a replacement takes (or pushes away) stands alone.
+        const bool pair = c == '\r' && i + 1 < begin && text[i + 1] == '\n';
+        i += pair ? 2 : 1;
+        ++line;
+        lineStart = static_cast<long long>(i) + growth;
+      } else {
+        i += CharLength(text, i);
+      }
+    }
+    const SjisString& replacement = replacements.at(k);
+    const long long at = static_cast<long long>(begin) + growth;
+    places[k] = BlankPlace{line, static_cast<std::size_t>(at - lineStart), replacement.size()};
+    growth += static_cast<long long>(replacement.size()) - static_cast<long long>(end - begin);
+    i = end;
+  }
+  return places;
+}
+
 SjisString BlankBracket(std::size_t spanLength, long long factor, bool fixedWidth) {
   if (fixedWidth) return SjisString(kFixedBracket);
   const long long perPosition = std::min(factor, kMaxSpaceFactor);
@@ -214,6 +254,7 @@ SetAssembly AssembleSet(int pattern, const std::vector<Hole>& holes,
     answers.push_back(AnswerBracket(set.answerKey[k]));
   }
   set.questionLines = SplitLines(ReplaceSpans(text, spans, blanks));
+  set.blanks = PlaceReplacements(text, spans, blanks);
   set.answerLines = SplitLines(ReplaceSpans(text, spans, answers));
   return set;
 }
