@@ -211,6 +211,12 @@ std::string AnswerHashInput(std::string_view salt, int blank, std::string_view n
   return input;
 }
 
+std::string PageSalt(RandomSource& random) {
+  std::string salt;
+  for (int i = 0; i < 16; ++i) salt += "0123456789abcdef"[random.Draw(16) & 15];
+  return salt;
+}
+
 std::string EscapeHtml(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "builder/AssembledSets.h"
+#include "builder/RandomSource.h"
 #include "shell/WorksheetSettings.h"
 
 namespace qv {
@@ -34,6 +35,9 @@ std::string AnswerHash(std::string_view bytes);
 // section with salt `salt`: salt, LF, the blank's number, LF, the answer in
 // its normal form.
 std::string AnswerHashInput(std::string_view salt, int blank, std::string_view normalAnswer);
+
+// A fresh salt for one page: 16 hex digits drawn from the random source.
+std::string PageSalt(RandomSource& random);
 
 // &, <, >, " and ' as character references: safe in text and in attributes.
 std::string EscapeHtml(std::string_view utf8);
