@@ -41,6 +41,7 @@ main { max-width: 50rem; margin: 0 auto; padding: 1rem 1.25rem 3rem; }
 .blank select { min-width: 3.5em; }
 .blank input { min-width: 2.5em; max-width: 100%; box-sizing: content-box; }
 .blank .gap { display: none; }
+.blank .mark:empty { display: none; }
 .blank .mark { display: inline-block; min-width: 1.25em; font-family: var(--sentence-face); font-weight: bold; text-align: center; }
 .blank.right select, .blank.right input { border: 0.1875rem solid #1565c0; background: #e3f2fd; }
 .blank.right .mark { color: #1565c0; }
