@@ -286,6 +286,29 @@ async function main() {
   check(requests.every((url) => url === pageUrl), 'the page loads nothing from elsewhere', requests);
   check(consoleErrors.length === 0, 'no script errors', consoleErrors);
 
+  // Written answers compare in their normal form, the same in the page as in
+  // the program: a project of its own with Latin answers.
+  writeFileSync(path.join(work, 'latin.txt'), 'H2O and CO2 in Tokyo, abc\r\n');
+  writeFileSync(path.join(work, 'latin.ana'), '2,0,3,H2O\r\n2,8,3,CO2\r\n2,15,5,Tokyo\r\n2,22,3,abc\r\n');
+  writeFileSync(path.join(work, 'latin.prj'),
+                'IPAexMincho,11,60,30,30,30,30\r\nChoose.\r\nChoose.\r\nWrite.\r\n' +
+                `${path.join(work, 'latin.ana')},4\r\n`);
+  const latin = path.join(work, 'latin.html');
+  const made = spawnSync(exporter, [path.join(work, 'latin.prj'), '--html', latin],
+                         { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+  check(made.status === 0, 'the Latin project exports', made.stderr);
+  const latinLoaded = new Promise((resolve) => { loaded = resolve; });
+  await send('Page.navigate', { url: pathToFileURL(latin).href });
+  await withTimeout(latinLoaded, 20000, 'page load');
+  await type(1, 'ｈ２ｏ');       // full width, lower case
+  await type(2, 'CO₂');          // subscript two
+  await type(3, '  TOKYO　');    // upper case, blanks around
+  await type(4, 'abd');          // wrong
+  await click('.check');
+  check(await evaluate('document.querySelector(".score").textContent') === '3 / 4',
+        'width, case, compatibility forms and blanks around do not count', await evaluate('document.querySelector(".score").textContent'));
+  check(await evaluate('document.querySelector(".rule") !== null'), 'the page says how written answers are compared');
+
   await cdp.send('Browser.close').catch(() => {});
   if (failures && browserErrors) console.log(browserErrors.slice(-2000));
 }
