@@ -22,13 +22,6 @@ namespace {
 
 const QString kHtmlFilter = QStringLiteral("Webページ (*.html)|*.html");
 
-void WriteSjis(const QString& path, const QString& text) {
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-  const std::string bytes = ToSjis(text);
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 QByteArray ReadBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -36,8 +29,8 @@ QByteArray ReadBytes(const QString& path) {
 
 // The worked example: "私はAとBが好きです。" with holes A and B.
 QString WriteAbSet(const QString& dir) {
-  WriteSjis(dir + "/lesson.txt", QStringLiteral("私はAとBが好きです。\r\n"));
-  WriteSjis(dir + "/lesson.ana", QStringLiteral("2,4,1,A\r\n2,7,1,B\r\n"));
+  test::WriteSjisFile(dir + "/lesson.txt", QStringLiteral("私はAとBが好きです。\r\n"));
+  test::WriteSjisFile(dir + "/lesson.ana", QStringLiteral("2,4,1,A\r\n2,7,1,B\r\n"));
   return dir + "/lesson.ana";
 }
 
@@ -48,8 +41,8 @@ QString WriteManyHoles(const QString& dir, int n) {
     text += QStringLiteral("x\r\n");
     holes += QStringLiteral("2,%1,1,x\r\n").arg(i * 3);
   }
-  WriteSjis(dir + "/many.txt", text);
-  WriteSjis(dir + "/many.ana", holes);
+  test::WriteSjisFile(dir + "/many.txt", text);
+  test::WriteSjisFile(dir + "/many.ana", holes);
   return dir + "/many.ana";
 }
 
@@ -170,7 +163,7 @@ void TestHtmlSave::checksOfThePreviewComeFirst() {
     AddRow(*form, ana, 1);
     if (what == QStringLiteral("notext")) QVERIFY(QFile::remove(path("lesson.txt")));
     if (what == QStringLiteral("nohole")) QVERIFY(QFile::remove(ana));
-    if (what == QStringLiteral("badnumber")) WriteSjis(ana, QStringLiteral("x,4,1,A\r\n"));
+    if (what == QStringLiteral("badnumber")) test::WriteSjisFile(ana, QStringLiteral("x,4,1,A\r\n"));
   }
   MessageBox::takeBeeps();
   FileDialog::setNextFileName(path("never.html"));

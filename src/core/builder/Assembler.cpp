@@ -42,6 +42,15 @@ AssemblyFailure Failure(AssemblyFailure::Reason reason, std::size_t row,
   return AssemblyFailure{reason, row, FileNameOfPath(path), text};
 }
 
+// The indices of the spans in order of their start.
+std::vector<std::size_t> OrderOfStarts(const std::vector<std::pair<std::size_t, std::size_t>>& spans) {
+  std::vector<std::size_t> order(spans.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&spans](std::size_t a, std::size_t b) { return spans[a].first < spans[b].first; });
+  return order;
+}
+
 std::size_t ClampToText(long long pos, std::size_t size) {
   if (pos <= 0) return 0;
   return static_cast<unsigned long long>(pos) >= size ? size : static_cast<std::size_t>(pos);
@@ -105,10 +114,7 @@ std::vector<std::pair<std::size_t, std::size_t>> HoleSpans(std::string_view text
 SjisString ReplaceSpans(std::string_view text,
                         const std::vector<std::pair<std::size_t, std::size_t>>& spans,
                         const std::vector<SjisString>& replacements) {
-  std::vector<std::size_t> order(spans.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&spans](std::size_t a, std::size_t b) { return spans[a].first < spans[b].first; });
+  const std::vector<std::size_t> order = OrderOfStarts(spans);
   std::size_t extra = 0;
   for (const SjisString& r : replacements) extra += r.size();
   SjisString out;
@@ -130,10 +136,7 @@ SjisString ReplaceSpans(std::string_view text,
 std::vector<BlankPlace> PlaceReplacements(std::string_view text,
                                           const std::vector<std::pair<std::size_t, std::size_t>>& spans,
                                           const std::vector<SjisString>& replacements) {
-  std::vector<std::size_t> order(spans.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&spans](std::size_t a, std::size_t b) { return spans[a].first < spans[b].first; });
+  const std::vector<std::size_t> order = OrderOfStarts(spans);
   std::vector<BlankPlace> places(spans.size());
   // Walks the original text once, counting line breaks as SplitLines does; a
   // replacement holds no line break, so the line of its start is its line.
