@@ -67,6 +67,12 @@ const std::vector<OptionSpec>& Options() {
          o.textOutput = v;
          return QString();
        }},
+      {{QStringLiteral("--utf8")}, "", "", "write that text in UTF-8 instead",
+       "そのテキストを UTF-8 で書き出す", A::Run,
+       [](ExportOptions& o, Given&, const QString&) {
+         o.utf8 = true;
+         return QString();
+       }},
       {{QStringLiteral("--html")}, "FILE", "ファイル",
        "also (or only) write the worksheet as one web page\n"
        "that students fill in and check on a tablet or PC\n"
@@ -78,12 +84,6 @@ const std::vector<OptionSpec>& Options() {
        [](ExportOptions& o, Given&, const QString& v) {
          if (v.isEmpty()) return QStringLiteral("the web page file name is empty");
          o.htmlOutput = v;
-         return QString();
-       }},
-      {{QStringLiteral("--utf8")}, "", "", "write that text in UTF-8 instead",
-       "そのテキストを UTF-8 で書き出す", A::Run,
-       [](ExportOptions& o, Given&, const QString&) {
-         o.utf8 = true;
          return QString();
        }},
       {{QStringLiteral("--print-number")}, "N", "N", "print the number N after \"問題No.\" (default 1)",
