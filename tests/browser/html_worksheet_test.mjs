@@ -229,6 +229,12 @@ async function main() {
   check(await evaluate('document.querySelector(\'[aria-label="空欄26"]\').value') === '蒸発', 'the arrow keys chose 蒸発 in blank 26');
 
   await click('.check');
+  // For a look at the marked page: QV_BROWSER_SCREENSHOT=marked.png
+  if (process.env.QV_BROWSER_SCREENSHOT) {
+    await evaluate('window.scrollTo(0, 0)');
+    const shot = await send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(process.env.QV_BROWSER_SCREENSHOT, Buffer.from(shot.data, 'base64'));
+  }
   const score = await evaluate('document.querySelector(".score").textContent');
   check(score === '5 / 48', 'the score counts the right blanks', score);
   const right = [1, 13, 25, 37, 39];
