@@ -15,6 +15,7 @@ packages=(
   librsvg2-bin desktop-file-utils appstream shared-mime-info man-db
   dpkg-dev file
   cups printer-driver-cups-pdf
+  chromium nodejs
 )
 
 missing=()

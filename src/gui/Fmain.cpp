@@ -190,6 +190,9 @@ void TForm1::CreatePrintingTab() {
   btnProjectSave = MakeButton(t, "btnProjectSave", QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄを保存"), QRect(144, 8, 130, 28));
   btnCpyClipB = MakeButton(t, "btnCpyClipB", QStringLiteral("作成問題をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ"), QRect(280, 8, 170, 28));
   btnCpyClipB->setEnabled(false);
+  // Beside the preview, its left edge on that of the print settings' box;
+  // created before the preview so that Tab reaches the buttons left to right.
+  btnHtmlSave = MakeButton(t, "btnHtmlSave", QStringLiteral("Webページで保存"), QRect(456, 8, 134, 28));
   btnPreview = MakeButton(t, "btnPreview", QStringLiteral("プレビュー"), QRect(596, 8, 120, 28));
 
   Bevel3 = MakeBevel(t, "Bevel3", QRect(8, 44, 440, 228));
@@ -329,6 +332,7 @@ void TForm1::WireEvents() {
   connect(rgNameBox, &RadioGroup::clicked, this, &TForm1::rgNameBoxClick);
   connect(btnPreview, &QPushButton::clicked, this, &TForm1::btnPreviewClick);
   connect(btnCpyClipB, &QPushButton::clicked, this, &TForm1::btnCpyClipBClick);
+  connect(btnHtmlSave, &QPushButton::clicked, this, &TForm1::btnHtmlSaveClick);
 }
 
 void TForm1::FormCreate() {

@@ -90,6 +90,7 @@ class TForm1 : public QWidget {
   QPushButton* btnProjectSave;
   QPushButton* btnCpyClipB;
   QPushButton* btnPreview;
+  QPushButton* btnHtmlSave;
   QLabel* Label3;
   QFrame* Bevel3;
   RadioGroup* rgAnswerPattern;
@@ -219,6 +220,12 @@ class TForm1 : public QWidget {
   // A click on a row of source (lbSelectFile or lbSelectAP).
   void SelectRowFrom(QListWidget* source);
 
+  // ---- worksheet builder
+  // The first phase of "プレビュー" and "Webページで保存": reads and assembles
+  // every selected set into lists. A set over its limit, a missing file or a
+  // file error is reported here; false then, and nothing is to be made.
+  bool AssembleSelection(const WorksheetSettings& settings, std::vector<AssembledSets>& versions);
+
   // ---- worksheet settings
   // Settings as the builder reads them: the record plus the controls' sentences and choices.
   WorksheetSettings CurrentSettings() const;
@@ -283,6 +290,7 @@ class TForm1 : public QWidget {
   void plPrev1Print(int page);
   void btnCpyClipBClick();
   void seVersionsChange(int versions);
+  void btnHtmlSaveClick();
 
  private:
   void CreateControls();

@@ -183,6 +183,59 @@ TEST_F(ExportTest, CreatedTextWithoutShuffleEqualsTheExpectedText) {
   EXPECT_EQ(QString::fromUtf8(utf8), FromSjis(expected.toStdString()));
 }
 
+// --- The web page ------------------------------------------------------------
+
+TEST_F(ExportTest, WebPageAloneHoldsEveryBlankAndNoAnswer) {
+  const Outcome r = Export({kSample, QStringLiteral("--html"), Path("sheet.html"), QStringLiteral("--no-shuffle"),
+                            QStringLiteral("--print-number"), QStringLiteral("4"), QStringLiteral("--fixed-brackets")});
+  ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+  // Only the page is written: no PDF, nothing left beside it.
+  EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("sheet.html")});
+  const QByteArray bytes = ReadBytes(Path("sheet.html"));
+  ASSERT_TRUE(IsValidUtf8(bytes.toStdString()));
+  const QString page = QString::fromUtf8(bytes);
+  EXPECT_TRUE(page.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"ja\">")));
+  EXPECT_TRUE(page.contains(QStringLiteral("<p class=\"number\">問題No.4</p>")));
+  EXPECT_TRUE(page.contains(QStringLiteral("地球の水は、すがたを変えながら")));
+  // The sample: its twelve holes in each of the four patterns.
+  EXPECT_EQ(page.count(QStringLiteral("class=\"blank\"")), 48);
+  EXPECT_EQ(page.count(QStringLiteral("<select ")), 36);
+  EXPECT_EQ(page.count(QStringLiteral("<input type=\"text\" aria-label=")), 12);
+  EXPECT_TRUE(page.contains(QStringLiteral("aria-label=\"空欄48\"")));
+  // Fixed brackets: every free-writing field as wide as "(    )" (at least 2 em).
+  EXPECT_EQ(page.count(QStringLiteral("style=\"width: 2em\"><span class=\"gap\" style=\"width: 2em\">")), 12);
+  // The framed choices as on paper; no answer bracket of the paper's answer
+  // sheet is in the page.
+  EXPECT_EQ(page.count(QStringLiteral("<li>③水蒸気</li>")), 1);
+  EXPECT_EQ(page.count(QStringLiteral("<li>ウ 水蒸気</li>")), 1);
+  EXPECT_FALSE(page.contains(QStringLiteral("( ①")));
+  EXPECT_FALSE(page.contains(QStringLiteral("( ア")));
+}
+
+TEST_F(ExportTest, WebPageBesideThePdfAndTheSameSeedGivesTheSameFile) {
+  for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")}) {
+    const Outcome r = Export({kSample, QStringLiteral("-o"), Path(name + ".pdf"), QStringLiteral("--html"),
+                              Path(name + ".html"), QStringLiteral("--seed"), QStringLiteral("8")});
+    ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+    EXPECT_TRUE(ReadBytes(Path(name + ".pdf")).startsWith("%PDF"));
+  }
+  EXPECT_EQ(ReadBytes(Path("a.html")), ReadBytes(Path("b.html")));
+  const Outcome other = Export({kSample, QStringLiteral("--html"), Path("c.html"), QStringLiteral("--seed"),
+                                QStringLiteral("9")});
+  ASSERT_EQ(other.status, kExitOk) << other.err.toStdString();
+  EXPECT_NE(ReadBytes(Path("a.html")), ReadBytes(Path("c.html")));
+}
+
+TEST_F(ExportTest, AFailedExportWritesNoWebPage) {
+  const QString ana = MakeSet(dir_.path(), QStringLiteral("many"), QStringLiteral("a b c d e f g h i j k l m n o p q r s t u"),
+                              QString("a b c d e f g h i j k l m n o p q r s t u").split(QLatin1Char(' ')));
+  const QString prj = MakeProject(dir_.path(), QStringLiteral("p.prj"), {{ana, QStringLiteral("1")}});
+  const Outcome r = Export({prj, QStringLiteral("--html"), Path("w.html")});
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("を超えているので印刷できません。"))) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(Path("w.html")));
+}
+
 TEST_F(ExportTest, PrintNumberAndNameBoxFollowTheOptions) {
   if (!HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
   struct Case {
@@ -655,6 +708,10 @@ TEST(ExportArguments, UsageErrorsExitWithTwo) {
        "exclude each other"},
       {{p, o, pdf, QStringLiteral("--no-shuffle=1")}, "takes no value"},
       {{p, o, pdf, QStringLiteral("--text"), QStringLiteral("./out.pdf")}, "the same file"},
+      {{p, o, pdf, QStringLiteral("--html"), QStringLiteral("./out.pdf")}, "-o and --html name the same file"},
+      {{p, QStringLiteral("--html"), QStringLiteral("w.html"), QStringLiteral("--text"), QStringLiteral("w.html")},
+       "--text and --html name the same file"},
+      {{p, QStringLiteral("--html"), QString()}, "web page file name is empty"},
       {{p, o, QString()}, "output file name is empty"},
       {{p, o, pdf, QStringLiteral("--versions"), QStringLiteral("0")}, "'0' is no number of versions"},
       {{p, o, pdf, QStringLiteral("--versions=27")}, "'27' is no number of versions: give a whole number from 1 to 26"},
@@ -679,7 +736,7 @@ TEST(ExportArguments, HelpExplainsEveryOptionInEnglishAndJapanese) {
   const Outcome r = Export({QStringLiteral("a.prj"), QStringLiteral("--help")});
   EXPECT_EQ(r.status, kExitOk);
   EXPECT_TRUE(r.err.isEmpty());
-  const QString options[] = {"-o", "--output", "--text", "--utf8", "--print-number",
+  const QString options[] = {"-o", "--output", "--text", "--html", "--utf8", "--print-number",
                              "--no-print-number", "--no-name-box", "--no-shuffle",
                              "--fixed-brackets", "--seed", "--versions", "--help", "--version"};
   const qsizetype japanese = r.out.indexOf(QStringLiteral("使い方"));

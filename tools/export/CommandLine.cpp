@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ExportPaths.h"
@@ -48,7 +50,8 @@ const std::vector<OptionSpec>& Options() {
   using A = ParsedArguments::Action;
   static const std::vector<OptionSpec> options = {
       {{QStringLiteral("-o"), QStringLiteral("--output")}, "FILE", "ファイル",
-       "the PDF file to write (required)", "書き出す PDF ファイル(必須)", A::Run,
+       "the PDF file to write (required unless --html is given)",
+       "書き出す PDF ファイル(--html がなければ必須)", A::Run,
        [](ExportOptions& o, Given&, const QString& v) {
          if (v.isEmpty()) return QStringLiteral("the output file name is empty");
          o.output = v;
@@ -69,6 +72,19 @@ const std::vector<OptionSpec>& Options() {
        "そのテキストを UTF-8 で書き出す", A::Run,
        [](ExportOptions& o, Given&, const QString&) {
          o.utf8 = true;
+         return QString();
+       }},
+      {{QStringLiteral("--html")}, "FILE", "ファイル",
+       "also (or only) write the worksheet as one web page\n"
+       "that students fill in and check on a tablet or PC\n"
+       "(UTF-8, offline, everything in the one file)",
+       "ワークシートを1つの Web ページとしても(だけでも)\n"
+       "書き出す。タブレットや PC で記入して答え合わせできる\n"
+       "(UTF-8、オフライン、1ファイルで完結)",
+       A::Run,
+       [](ExportOptions& o, Given&, const QString& v) {
+         if (v.isEmpty()) return QStringLiteral("the web page file name is empty");
+         o.htmlOutput = v;
          return QString();
        }},
       {{QStringLiteral("--print-number")}, "N", "N", "print the number N after \"問題No.\" (default 1)",
@@ -238,9 +254,20 @@ ParsedArguments ParseArguments(const QStringList& args) {
                     .arg(o.versions));
   }
   if (o.project.isEmpty()) return fail(QStringLiteral("no project given"));
-  if (o.output.isEmpty()) return fail(QStringLiteral("no output file given (-o WORKSHEET.pdf)"));
-  if (!o.textOutput.isEmpty() && SameFile(o.output, o.textOutput)) {
-    return fail(QStringLiteral("-o and --text name the same file"));
+  if (o.output.isEmpty() && o.htmlOutput.isEmpty()) {
+    return fail(QStringLiteral("no output file given (-o WORKSHEET.pdf or --html WORKSHEET.html)"));
+  }
+  // Each output file once: the same name twice would leave only the last.
+  const std::pair<const char*, const QString*> outputs[] = {
+      {"-o", &o.output}, {"--text", &o.textOutput}, {"--html", &o.htmlOutput}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      if (outputs[i].second->isEmpty() || outputs[j].second->isEmpty()) continue;
+      if (SameFile(*outputs[i].second, *outputs[j].second)) {
+        return fail(QStringLiteral("%1 and %2 name the same file")
+                        .arg(QLatin1String(outputs[i].first), QLatin1String(outputs[j].first)));
+      }
+    }
   }
   return parsed;
 }
@@ -248,9 +275,12 @@ ParsedArguments ParseArguments(const QStringList& args) {
 QString HelpText() {
   return QStringLiteral(
              "Usage: quorvane-export PROJECT.prj -o WORKSHEET.pdf [options]\n"
+             "       quorvane-export PROJECT.prj --html WORKSHEET.html [options]\n"
              "\n"
              "Builds the worksheet of a project (question sheet, then answer sheet) into a\n"
-             "PDF file, page for page as the preview of Quorvane shows it, on A4 paper.\n"
+             "PDF file, page for page as the preview of Quorvane shows it, on A4 paper,\n"
+             "and/or into one web page on which students fill in the blanks and check\n"
+             "their answers (the answers are stored hashed, against casual peeking only).\n"
              "\n") +
          OptionLines(false) +
          QStringLiteral(
@@ -262,9 +292,12 @@ QString HelpText() {
              "Exit status: 0 done, 1 the export failed, 2 wrong command line.\n"
              "\n"
              "使い方: quorvane-export プロジェクト.prj -o ワークシート.pdf [オプション]\n"
+             "        quorvane-export プロジェクト.prj --html ワークシート.html [オプション]\n"
              "\n"
              "プロジェクトのワークシート(問題用紙と解答用紙)を、Quorvane のプレビューと\n"
-             "同じページで、A4 の PDF ファイルに書き出します。\n"
+             "同じページで、A4 の PDF ファイルに書き出します。また、生徒が空欄に記入して\n"
+             "答え合わせできる1つの Web ページにも書き出せます(答えはハッシュ化して\n"
+             "あり、ちょっとのぞかれるのを防ぐだけのものです)。\n"
              "\n") +
          OptionLines(true) +
          QStringLiteral(

@@ -20,6 +20,7 @@ struct ExportOptions {
   QString project;
   QString output;      // the PDF; empty: no PDF is written
   QString textOutput;  // empty: no created-problem text is written
+  QString htmlOutput;  // empty: no web page is written
   bool utf8 = false;   // the text in UTF-8 instead of code page 932
   std::optional<std::int32_t> printNumber;
   bool printNumberOn = true;

@@ -84,6 +84,13 @@ SjisString ReplaceSpans(std::string_view text,
                         const std::vector<std::pair<std::size_t, std::size_t>>& spans,
                         const std::vector<SjisString>& replacements);
 
+// Where replacement i stands in the text ReplaceSpans makes of the same
+// arguments: the line of that text (lines split as SplitLines splits them),
+// the byte offset in the line and the replacement's length.
+std::vector<BlankPlace> PlaceReplacements(std::string_view text,
+                                          const std::vector<std::pair<std::size_t, std::size_t>>& spans,
+                                          const std::vector<SjisString>& replacements);
+
 // The blank bracket of a hole covering spanLength bytes: fixed "(    )", or
 // "(" + spanLength x factor blanks + ")" (none when that is 0 or less; the
 // factor is limited to kMaxSpaceFactor).

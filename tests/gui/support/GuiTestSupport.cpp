@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include <QFile>
+
 #include "Cp932Codec.h"
 #include "Dialogs.h"
 #include "Fonts.h"
@@ -45,5 +47,11 @@ QStringList Texts(const std::vector<SjisString>& texts) {
 }
 
 QByteArray Sjis(const QString& text) { return QByteArray::fromStdString(ToSjis(text)); }
+
+void WriteSjisFile(const QString& path, const QString& text) {
+  QFile file(path);
+  QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+  QCOMPARE(file.write(Sjis(text)), static_cast<qint64>(Sjis(text).size()));
+}
 
 }  // namespace qv::test

@@ -27,6 +27,9 @@ QStringList Items(const QListWidget* list);
 QStringList Texts(const std::vector<SjisString>& texts);
 // A text in Shift-JIS bytes.
 QByteArray Sjis(const QString& text);
+// Writes text to a new or emptied file, in Shift-JIS; fails the test when the
+// file cannot be written.
+void WriteSjisFile(const QString& path, const QString& text);
 
 // The child of form named name, failing the test when there is none.
 template <typename T>
