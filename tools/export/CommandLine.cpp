@@ -102,6 +102,16 @@ const std::vector<OptionSpec>& Options() {
          o.fixedBrackets = true;
          return QString();
        }},
+      {{QStringLiteral("--typeset")}, "", "",
+       "typeset the pages the Japanese way: line-breaking\n"
+       "rules, brackets and choices kept whole",
+       "体裁を整える(禁則処理をし、括弧と選択肢は\n"
+       "行をまたいで分けない)",
+       A::Run,
+       [](ExportOptions& o, Given&, const QString&) {
+         o.worksheet.typeset = true;
+         return QString();
+       }},
       {{QStringLiteral("--seed")}, "N", "N",
        "shuffle with the seed N (0 to 4294967295), so that\n"
        "the same seed gives the same worksheet",

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "shell/WorksheetOptions.h"
+
 namespace qv::exporter {
 
 // Exit statuses of the command.
@@ -27,6 +29,7 @@ struct ExportOptions {
   bool shuffle = true;
   bool fixedBrackets = false;
   std::optional<std::uint32_t> seed;  // none: seeded from the clock
+  WorksheetOptions worksheet;         // as the window keeps them beside the project
 };
 
 struct ParsedArguments {

@@ -36,7 +36,8 @@ std::optional<ExportWorksheet> BuildWorksheet(const ExportOptions& options, std:
 
   worksheet.document = std::make_unique<TplPrev>();
   worksheet.document->SetForceA4(true);
-  WorksheetDrawer(*worksheet.document, worksheet.settings).DrawDocument(worksheet.sets, worksheet.created);
+  WorksheetDrawer(*worksheet.document, worksheet.settings, options.worksheet)
+      .DrawDocument(worksheet.sets, worksheet.created);
   return worksheet;
 }
 
