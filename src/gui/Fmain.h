@@ -14,6 +14,7 @@
 #include "builder/CreatedText.h"
 #include "builder/RandomSource.h"
 #include "setup/SelectionList.h"
+#include "shell/WorksheetOptions.h"
 #include "shell/WorksheetSettings.h"
 #include "TplPrev.h"
 
@@ -121,6 +122,7 @@ class TForm1 : public QWidget {
   QLineEdit* edBottomMargin;
   QLineEdit* edLeftMargin;
   QLineEdit* edRightMargin;
+  QCheckBox* cbTypeset;
   UpDown* udTopMargin;
   UpDown* udBottomMargin;
   UpDown* udLeftMargin;
@@ -140,6 +142,7 @@ class TForm1 : public QWidget {
 
   // ---- state of the run
   WorksheetSettings Settings;  // the three sentences and the two radio choices live in their controls
+  WorksheetOptions Options;    // kept in the user's settings between runs, never in a project
   QuestionDocument Document;   // text, hole table, confirmation view, decoys, editor state
   QColor AnaBgColor;
   QColor AnaFontColor;
@@ -261,6 +264,7 @@ class TForm1 : public QWidget {
   void edPrnNumChange();
   void rgPrintNumClick();
   void rgNameBoxClick();
+  void cbTypesetClick();
   void btnPreviewClick();
   void plPrev1Print(int page);
   void btnCpyClipBClick();

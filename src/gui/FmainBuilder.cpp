@@ -92,7 +92,7 @@ void TForm1::btnPreviewClick() {
     }
     // Second phase: both sheets are drawn into plPrev1, then the preview window
     // runs modally; plPrev1Print is called from inside its loop.
-    WorksheetDrawer(*plPrev1, settings).Run(Worksheet, Created);
+    WorksheetDrawer(*plPrev1, settings, Options).Run(Worksheet, Created);
   } catch (const AppError& error) {
     // A hole file with a field that is no whole number, or a file that cannot
     // be read.

@@ -8,11 +8,20 @@ namespace {
 const QString kTypeset = QStringLiteral("worksheet/typeset");
 const QString kVersions = QStringLiteral("worksheet/versions");
 
+QString& TestStorePath() {
+  static QString path;
+  return path;
+}
+
+std::unique_ptr<QSettings> UserStore() {
+  if (!TestStorePath().isEmpty()) return std::make_unique<QSettings>(TestStorePath(), QSettings::IniFormat);
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvane"),
+                                     QStringLiteral("Quorvane"));
+}
+
 }  // namespace
 
-UserSettings::UserSettings()
-    : store_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                         QStringLiteral("Quorvane"), QStringLiteral("Quorvane"))) {}
+UserSettings::UserSettings() : store_(UserStore()) {}
 
 UserSettings::UserSettings(const QString& iniPath)
     : store_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
@@ -33,5 +42,7 @@ void UserSettings::SaveWorksheetOptions(const WorksheetOptions& options) {
   store_->setValue(kVersions, options.versions);
   store_->sync();
 }
+
+void UserSettings::SetStoreForTests(const QString& iniPath) { TestStorePath() = iniPath; }
 
 }  // namespace qv

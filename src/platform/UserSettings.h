@@ -20,6 +20,10 @@ class UserSettings {
   WorksheetOptions LoadWorksheetOptions() const;
   void SaveWorksheetOptions(const WorksheetOptions& options);
 
+  // Test seam: while a path is set, the user's settings store is that file, so
+  // that window tests leave the real user's settings alone. Empty: the real store.
+  static void SetStoreForTests(const QString& iniPath);
+
  private:
   std::unique_ptr<QSettings> store_;
 };

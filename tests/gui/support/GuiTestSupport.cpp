@@ -1,13 +1,24 @@
 #include "GuiTestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "Cp932Codec.h"
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "MessageBox.h"
+#include "UserSettings.h"
 
 namespace qv::test {
 
+QString UserSettingsPath() {
+  static const QTemporaryDir dir;
+  return dir.filePath(QStringLiteral("user-settings.ini"));
+}
+
 void ResetSeams() {
+  QFile::remove(UserSettingsPath());
+  UserSettings::SetStoreForTests(UserSettingsPath());
   MessageBox::setTestMode(true);
   FileDialog::resetTestMode(true);
   ColorDialog::resetTestMode(true);

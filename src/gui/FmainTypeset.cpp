@@ -1,0 +1,15 @@
+// The typeset switch of the printing tab: remembered in the user's settings,
+// read by the builder at the next preview.
+#include <QCheckBox>
+
+#include "Fmain.h"
+#include "UserSettings.h"
+
+namespace qv {
+
+void TForm1::cbTypesetClick() {
+  Options.typeset = cbTypeset->isChecked();
+  UserSettings().SaveWorksheetOptions(Options);
+}
+
+}  // namespace qv
