@@ -50,6 +50,7 @@ inline std::string Sjis(std::string_view utf8) {
       {"づ", "\x82\xC3"}, {"で", "\x82\xC5"}, {"ど", "\x82\xC7"}, {"ば", "\x82\xCE"}, {"び", "\x82\xD1"}, {"ぶ", "\x82\xD4"},
       {"べ", "\x82\xD7"}, {"ぼ", "\x82\xDA"}, {"ぱ", "\x82\xCF"}, {"ぴ", "\x82\xD2"}, {"ぷ", "\x82\xD5"}, {"ぺ", "\x82\xD8"},
       {"ぽ", "\x82\xDB"},
+      {"　", "\x81\x40"},
   };
   std::string out;
   for (std::size_t pos = 0; pos < utf8.size();) {

@@ -154,7 +154,10 @@ std::vector<KeepSpan> BracketSpans(std::string_view text) {
       open = pos;
     } else if (text[pos] == ')' && open != std::string_view::npos) {
       const std::string_view inside = text.substr(open + 1, pos - open - 1);
-      const bool blank = inside.find_first_not_of(' ') == std::string_view::npos;
+      bool blank = true;
+      for (std::size_t at = 0; at < inside.size() && blank; at += CharLength(inside, at)) {
+        blank = IsBlankAt(inside, at);
+      }
       const bool answer = inside.size() >= 3 && inside.front() == ' ' && inside.back() == ' ';
       if (blank || answer) spans.push_back({open, pos + 1});
       open = std::string_view::npos;

@@ -19,9 +19,9 @@ struct KeepSpan {
   friend bool operator==(const KeepSpan&, const KeepSpan&) = default;
 };
 
-// The brackets of a worksheet line, in order: a blank bracket "(" + half-width
-// blanks + ")", and an answer bracket "( " + key + " )" (blanks inside at both
-// ends). A ")" closes the latest "(" before it.
+// The brackets of a worksheet line, in order: a blank bracket "(" + blanks
+// (half-width or ideographic) + ")", and an answer bracket "( " + key + " )"
+// (half-width blanks inside at both ends). A ")" closes the latest "(" before it.
 std::vector<KeepSpan> BracketSpans(std::string_view text);
 
 // Byte length of the first row of text within width page units. Rows break
