@@ -122,7 +122,7 @@ void PrintTypesetRatio() {
   Layout(doc, false);  // fonts and metrics loaded before timing
   double plain = 1e300, typeset = 1e300;
   int plainPages = 0, typesetPages = 0;
-  for (int round = 0; round < 7; ++round) {
+  for (int round = 0; round < 15; ++round) {
     double start = CpuMs();
     plainPages = Layout(doc, false);
     plain = std::min(plain, CpuMs() - start);

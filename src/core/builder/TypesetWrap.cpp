@@ -24,6 +24,7 @@ LineBreakClass ClassAt(std::string_view text, std::size_t pos) {
 // doubled until it reaches that character or the text's end.
 struct HeadMeasure {
   std::vector<std::size_t> ends;  // ends[i]: byte end of character i
+  std::vector<double> widths;     // widths[i]: width of characters 0..i
   std::size_t first = 0;          // the first character wider than the row
   bool allFits = false;
   std::size_t StartOf(std::size_t i) const { return i == 0 ? 0 : ends[i - 1]; }
@@ -38,9 +39,9 @@ HeadMeasure MeasureHead(std::string_view text, double width, const TextMeasurer&
       pos += CharLength(text, pos);
       m.ends.push_back(pos);
     }
-    const std::vector<double> widths = measurer.PrefixWidths(text.substr(0, m.ends.back()), font);
+    m.widths = measurer.PrefixWidths(text.substr(0, m.ends.back()), font);
     m.first = 0;
-    while (m.first < m.ends.size() && m.first < widths.size() && widths[m.first] <= width) ++m.first;
+    while (m.first < m.ends.size() && m.first < m.widths.size() && m.widths[m.first] <= width) ++m.first;
     if (m.first < m.ends.size()) return m;
     if (m.ends.back() == text.size()) {
       m.allFits = true;
@@ -126,11 +127,27 @@ class RowBreaker {
   // again: its answer is kept.
   bool SpanFits(std::size_t k) const {
     if (k != fitsSpan_) {
-      const KeepSpan& span = keep_[k];
-      fits_ = measurer_.Width(text_.substr(span.begin - keepOffset_, span.end - span.begin), font_) <= width_;
+      fits_ = SpanWidth(keep_[k]) <= width_;
       fitsSpan_ = k;
     }
     return fits_;
+  }
+
+  // From the measured head when the span lies in it, else measured alone.
+  double SpanWidth(const KeepSpan& span) const {
+    const std::size_t begin = span.begin - keepOffset_;
+    const std::size_t end = span.end - keepOffset_;
+    const auto last = std::lower_bound(head_.ends.begin(), head_.ends.end(), end);
+    if (last != head_.ends.end() && *last == end &&
+        static_cast<std::size_t>(last - head_.ends.begin()) < head_.widths.size()) {
+      const std::size_t lastIndex = static_cast<std::size_t>(last - head_.ends.begin());
+      if (begin == 0) return head_.widths[lastIndex];
+      const auto before = std::lower_bound(head_.ends.begin(), head_.ends.end(), begin);
+      if (before != head_.ends.end() && *before == begin) {
+        return head_.widths[lastIndex] - head_.widths[static_cast<std::size_t>(before - head_.ends.begin())];
+      }
+    }
+    return measurer_.Width(text_.substr(begin, end - begin), font_);
   }
 
   std::string_view text_;
