@@ -13,8 +13,8 @@
 #include "builder/AssembledSets.h"
 #include "builder/CreatedText.h"
 #include "builder/RandomSource.h"
-#include "shell/WorksheetOptions.h"
 #include "setup/SelectionList.h"
+#include "shell/WorksheetOptions.h"
 #include "shell/WorksheetSettings.h"
 #include "TplPrev.h"
 
@@ -125,6 +125,7 @@ class TForm1 : public QWidget {
   QLineEdit* edBottomMargin;
   QLineEdit* edLeftMargin;
   QLineEdit* edRightMargin;
+  QCheckBox* cbTypeset;
   UpDown* udTopMargin;
   UpDown* udBottomMargin;
   UpDown* udLeftMargin;
@@ -235,7 +236,7 @@ class TForm1 : public QWidget {
   // ---- versions of the worksheet ("版数"), kept in the user's settings
   QLabel* lbVersions;
   QSpinBox* seVersions;
-  WorksheetOptions Options;                  // as loaded from the user's settings
+  WorksheetOptions Options;                  // kept in the user's settings between runs, never in a project
   std::unique_ptr<UserSettings> Preferences;  // the user's settings store
   // Creates "版数" with its spin box in the print settings box and wires it.
   void CreateVersionsControl();
@@ -286,6 +287,7 @@ class TForm1 : public QWidget {
   void edPrnNumChange();
   void rgPrintNumClick();
   void rgNameBoxClick();
+  void cbTypesetClick();
   void btnPreviewClick();
   void plPrev1Print(int page);
   void btnCpyClipBClick();

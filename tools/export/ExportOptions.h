@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "shell/WorksheetOptions.h"
+
 namespace qv::exporter {
 
 // Exit statuses of the command.
@@ -28,7 +30,7 @@ struct ExportOptions {
   bool shuffle = true;
   bool fixedBrackets = false;
   std::optional<std::uint32_t> seed;  // none: seeded from the clock
-  int versions = 1;  // versions of the worksheet, each with its own choice order
+  WorksheetOptions worksheet;         // as the window keeps them beside the project
 };
 
 struct ParsedArguments {
