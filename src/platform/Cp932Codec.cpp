@@ -73,6 +73,11 @@ class IconvConverter {
   mutable std::mutex mutex_;
 };
 
+// 〜 WAVE DASH, − MINUS SIGN, — EM DASH, ‖ DOUBLE VERTICAL LINE, ¢, £, ¬.
+// (iconv also writes ¥ and ‾ as 0x5C and 0x7E; those stay "?", since 0x5C is
+// the path separator and the backslash in these files.)
+constexpr char16_t kOneWayCharacters[] = {0x301C, 0x2212, 0x2014, 0x2016, 0x00A2, 0x00A3, 0x00AC};
+
 // Conversion through tables. The tables are filled once from iconv (glibc's
 // "CP932", the Microsoft mapping), which stays the authority on the mapping;
 // converting a text is then a lookup per character, many times faster than
@@ -121,6 +126,21 @@ class TableCp932Codec final : public Cp932Codec {
       encode_[u] = bytes.size() == 1 ? static_cast<unsigned char>(bytes[0])
                                      : static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
                                                                   static_cast<unsigned char>(bytes[1]));
+    }
+    // Characters that text from other systems carries where Windows writes
+    // their full-width look-alikes: they are written with the look-alike's
+    // code, as iconv's CP932 does, and read back as the look-alike.
+    for (const char16_t u : kOneWayCharacters) {
+      const QByteArray utf8 = QString(QChar(u)).toUtf8();
+      bool bad = false;
+      const std::string bytes = encoder.Convert(
+          std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), [&](std::size_t) {
+            bad = true;
+            return std::pair<std::string, std::size_t>("", static_cast<std::size_t>(utf8.size()));
+          });
+      if (bad || bytes.size() != 2) continue;
+      encode_[u] = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                              static_cast<unsigned char>(bytes[1]));
     }
   }
 
