@@ -6,6 +6,7 @@
 
 #include "Fmain.h"
 #include "Fonts.h"
+#include "JapaneseDesktop.h"
 
 namespace qv {
 namespace {
@@ -38,6 +39,7 @@ int RunApplication(int argc, char* argv[]) {
   // set as Qt's display name, which would be appended to every window caption.
   QApplication::setApplicationName(QStringLiteral("Telvaris"));
   InstallFontSubstitutions();
+  InstallJapaneseDesktop(app);
   TForm1 form;
   form.setAttribute(Qt::WA_QuitOnClose, true);
   form.show();

@@ -270,7 +270,9 @@ void TestAuthoring::charactersShiftJisCannotHoldBecomeQuestionMarks() {
   QCOMPARE(w.reEdit->toPlainText(), QStringLiteral("a?b?"));
   QCOMPARE(w.form->Document.Text(), std::string("a?b?"));
   QCOMPARE(w.reMemo->toPlainText(), QStringLiteral("a?b?"));
-  const auto shown = MessageBox::takeShown();
+  // The notice comes once the paste is over.
+  QList<MessageBox::Shown> shown;
+  QTRY_VERIFY((shown += MessageBox::takeShown(), !shown.isEmpty()));
   QCOMPARE(shown.size(), 1);
   QVERIFY(shown[0].text.contains(QStringLiteral("😀한")));
 }
