@@ -369,11 +369,6 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   const std::size_t removedBytes =
       CharIndexMap::BytesOfChars(oldText, bytePos, static_cast<std::size_t>(std::max(charsRemoved, 0)));
   const QString inserted = WidgetText(document, position, position + std::max(charsAdded, 0));
-  // An input method redraws its block around a commit without changing it.
-  if (reEdit->InInputMethodEvent() && charsRemoved == charsAdded &&
-      oldText.substr(bytePos, removedBytes) == WidgetTextToSjis(inserted)) {
-    return;
-  }
   // What the history needs to bring back: the bytes the change removed, and
   // the holes and blank mode that the typing detection may discard.
   const SjisString removedText(oldText.substr(bytePos, removedBytes));

@@ -60,12 +60,9 @@ void SourceEdit::keyPressEvent(QKeyEvent* event) {
 
 void SourceEdit::inputMethodEvent(QInputMethodEvent* event) {
   const bool wasComposingOnly = composingOnly_;
-  const bool wasIn = inInputMethodEvent_;
   composingOnly_ = event->commitString().isEmpty() && event->replacementLength() == 0;
-  inInputMethodEvent_ = true;
   QPlainTextEdit::inputMethodEvent(event);
   composingOnly_ = wasComposingOnly;
-  inInputMethodEvent_ = wasIn;
 }
 
 void SourceEdit::ShowSelectionInTextColour(const QColor& textColour) {

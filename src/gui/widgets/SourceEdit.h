@@ -17,8 +17,6 @@ class SourceEdit : public QPlainTextEdit {
   // text (nothing committed) is being handled: the changes it makes to the
   // view are no typing.
   bool ComposingOnly() const { return composingOnly_; }
-  // True while any input method event is being handled.
-  bool InInputMethodEvent() const { return inInputMethodEvent_; }
 
   // Draws the present selection so that its characters keep their colour
   // (a pale highlight behind the text colour given), until the selection
@@ -45,7 +43,6 @@ class SourceEdit : public QPlainTextEdit {
   void RestoreSelectionColours();
 
   bool composingOnly_ = false;
-  bool inInputMethodEvent_ = false;
   bool selectionInTextColour_ = false;
 };
 
