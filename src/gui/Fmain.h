@@ -188,6 +188,8 @@ class TForm1 : public QWidget {
   // changedAt on (widget positions), charsRemoved characters gave way to
   // charsAdded.
   HoleTableState ShownHoles(int changedAt = -1, int charsRemoved = 0, int charsAdded = 0);
+  std::vector<std::uint32_t> ReadHoleColours(int changedAt, int charsRemoved, int charsAdded);
+  std::vector<std::uint32_t> HoleColours;  // 0xRRGGBB of each hole, kept by the hole operations
   // Makes the source view, blank mode, the confirmation view and the counter
   // follow an undo or a redo; the caret ends with nothing selected.
   void CarryOutHistoryStep(const HistoryStep& step);

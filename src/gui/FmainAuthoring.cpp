@@ -126,6 +126,7 @@ void TForm1::LoadSourceText(const SjisString& text, bool showView) {
   SourcePositions.Reset();
   Document.LoadText(text);
   History.Clear();
+  HoleColours.clear();
   if (showView) ShowWholeView();
 }
 
@@ -208,9 +209,8 @@ void TForm1::MakeHoleFromSelection(bool byCtrlKey) {
     case MakeHoleStatus::Made:
       break;
   }
-  std::vector<std::uint32_t> colours = before.colours;
-  colours.insert(colours.begin() + static_cast<std::ptrdiff_t>(result.index), HoleRgb(AnaFontColor));
-  History.RecordHoleChange(before, HoleTableOf(Document, std::move(colours)));
+  HoleColours.insert(HoleColours.begin() + static_cast<std::ptrdiff_t>(result.index), HoleRgb(AnaFontColor));
+  History.RecordHoleChange(before, HoleTableOf(Document, HoleColours));
   ColourSource(result.coloured, AnaFontColor, true);
   // The hole stays selected; its colour shows through the selection.
   reEdit->ShowSelectionInTextColour(AnaFontColor);
@@ -234,15 +234,21 @@ void TForm1::CloseHoleFromSelection() {
     return;
   }
   if (result.status != CloseHoleStatus::Closed) return;
-  std::vector<std::uint32_t> colours = before.colours;
-  colours.erase(colours.begin() + static_cast<std::ptrdiff_t>(result.index));
-  History.RecordHoleChange(before, HoleTableOf(Document, std::move(colours)));
+  HoleColours.erase(HoleColours.begin() + static_cast<std::ptrdiff_t>(result.index));
+  History.RecordHoleChange(before, HoleTableOf(Document, HoleColours));
   ColourSource(result.coloured, Qt::black, true);
   ApplyViewReplacement(result.view);
   ShowHoleCount();
 }
 
 HoleTableState TForm1::ShownHoles(int changedAt, int charsRemoved, int charsAdded) {
+  // The colours are kept along with every hole operation; only holes that
+  // came another way (read from a file) are looked up in the view, once.
+  if (HoleColours.size() != Document.HoleCount()) HoleColours = ReadHoleColours(changedAt, charsRemoved, charsAdded);
+  return HoleTableOf(Document, HoleColours);
+}
+
+std::vector<std::uint32_t> TForm1::ReadHoleColours(int changedAt, int charsRemoved, int charsAdded) {
   std::vector<std::uint32_t> colours;
   colours.reserve(Document.HoleCount());
   const std::string_view text = Document.Text();
@@ -270,7 +276,7 @@ HoleTableState TForm1::ShownHoles(int changedAt, int charsRemoved, int charsAdde
     }
     colours.push_back(HoleRgb(colour));
   }
-  return HoleTableOf(Document, std::move(colours));
+  return colours;
 }
 
 void TForm1::CarryOutHistoryStep(const HistoryStep& step) {
@@ -305,6 +311,7 @@ void TForm1::CarryOutHistoryStep(const HistoryStep& step) {
     caret.setPosition(static_cast<int>(SourcePositions.CharOf(Document.Text(), step.caret)));
     reEdit->setTextCursor(caret);
   }
+  if (step.holesChanged) HoleColours = step.holeColours;
   if (step.blankMode) {
     cbBlankMode->setChecked(*step.blankMode);
     ApplyBlankMode(*step.blankMode);
@@ -349,6 +356,7 @@ void TForm1::btnRemoveClick() { CloseHoleFromSelection(); }
 void TForm1::btnRenewClick() {
   const HoleTableState before = ShownHoles();
   CarryOutStartAgain(Document.StartAgain());
+  HoleColours.clear();
   if (!before.start.empty()) History.RecordHoleChange(before, HoleTableOf(Document, {}));
 }
 
@@ -394,6 +402,7 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   const TypingResult result = Document.ApplyEdit(bytePos, removedBytes, encoded.bytes);
   SourcePositions.ChangedAt(bytePos);
   History.RecordEdit(bytePos, removedText, encoded.bytes, std::move(holesBefore), blankModeBefore);
+  if (result.holesDiscarded) HoleColours.clear();
   ReportReplaced(this, encoded.replaced);
   if (result.holesDiscarded) {
     MessageBox::Inform(this, Text(authoring_text::kInputDetected));
@@ -472,6 +481,7 @@ void TForm1::Button1Click() {
   SourcePositions.Reset();
   Document.NewDocument();
   History.Clear();
+  HoleColours.clear();
   reMemo->clear();
   ViewPositions.Reset();
   memFakeData->clear();

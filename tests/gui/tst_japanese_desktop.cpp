@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <cmath>
@@ -119,6 +120,7 @@ class TestJapaneseDesktop : public QObject {
   void redoWithCtrlYAndCtrlShiftZ();
   void closeHoleAndStartAgainAreUndoneFromThePopup();
   void plainTypingUndoWithoutHoles();
+  void holesOfAnOpenedSetComeBackInTheirColour();
   void aNewHoleShowsItsColourThroughTheSelection();
   void blankModeBackgroundAfterInitialSettingsKeepsRedReadable();
 };
@@ -438,6 +440,36 @@ void TestJapaneseDesktop::plainTypingUndoWithoutHoles() {
   Find<QPushButton>(w.form.get(), "Button1")->click();
   w.form->pmReEditPopup();
   QVERIFY(!w.form->pmUndo->isEnabled());
+}
+
+void TestJapaneseDesktop::holesOfAnOpenedSetComeBackInTheirColour() {
+  QTemporaryDir folder;
+  const auto write = [&](const char* name, const QString& text) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(test::Sjis(text));
+  };
+  write("set.txt", QStringLiteral("水は蒸発する\r\n雲になる"));
+  write("set.ana", QStringLiteral("2,0,2,水\r\n3,14,2,雲\r\n"));
+  write("set.uso", QStringLiteral("火\r\n"));
+  Window w;
+  FileDialog::setNextFileNames({folder.filePath(QStringLiteral("set.txt"))});
+  Find<QPushButton>(w.form.get(), "btnFileOpen")->click();
+  QCOMPARE(w.holes->text(), QStringLiteral("2"));
+  const QString view = w.reMemo->toPlainText();
+  w.form->pmReEditPopup();
+  QVERIFY(!w.form->pmUndo->isEnabled());  // an opened set starts with nothing to undo
+  w.caretAtEnd();
+  QTest::keyClick(w.reEdit, Qt::Key_Backspace);
+  QCOMPARE(MessageBox::takeShown().value(0).text, kInputDetected);
+  w.key(Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(w.reEdit->toPlainText(), QStringLiteral("水は蒸発する\n雲になる"));
+  QCOMPARE(w.starts(), (QStringList{QStringLiteral("0"), QStringLiteral("14")}));
+  QCOMPARE(w.reMemo->toPlainText(), view);
+  QCOMPARE(w.colourAt(0), kRed);
+  QCOMPARE(w.colourAt(7), kRed);
+  QCOMPARE(w.colourAt(1), QColor(Qt::black));
+  QVERIFY(w.blankMode->isChecked());
 }
 
 void TestJapaneseDesktop::aNewHoleShowsItsColourThroughTheSelection() {
