@@ -443,11 +443,13 @@ void TForm1::pmReEditPopup() {
 }
 
 void TForm1::pmUndoClick() {
-  if (const auto step = History.Undo(Document)) CarryOutHistoryStep(*step);
+  ShownHoles();  // brings the kept hole colours in step with the holes
+  if (const auto step = History.Undo(Document, HoleColours)) CarryOutHistoryStep(*step);
 }
 
 void TForm1::pmRedoClick() {
-  if (const auto step = History.Redo(Document)) CarryOutHistoryStep(*step);
+  ShownHoles();
+  if (const auto step = History.Redo(Document, HoleColours)) CarryOutHistoryStep(*step);
 }
 
 void TForm1::memFakeDataChange() {

@@ -50,12 +50,12 @@ struct Tab {
     return result.holesDiscarded.has_value();
   }
   std::optional<HistoryStep> Undo() {
-    auto step = history.Undo(doc);
+    auto step = history.Undo(doc, colours);
     if (step && step->holesChanged) colours = step->holeColours;
     return step;
   }
   std::optional<HistoryStep> Redo() {
-    auto step = history.Redo(doc);
+    auto step = history.Redo(doc, colours);
     if (step && step->holesChanged) colours = step->holeColours;
     return step;
   }

@@ -27,6 +27,50 @@ bool TextHolds(const QuestionDocument& document, std::size_t position, const Sji
 
 // Where the caret goes after a hole operation is undone or redone: the start
 // of the first hole that differs between the two tables.
+// Entry i of a table on its own, and inserting and removing one.
+HoleTableState EntryOf(const HoleTableState& t, std::size_t i) {
+  return HoleTableState{{t.space[i]}, {t.start[i]}, {t.length[i]}, {t.answer[i]}, {t.colours[i]}};
+}
+
+bool SameHole(const HoleTableState& a, std::size_t i, const HoleTableState& b, std::size_t j) {
+  return a.space[i] == b.space[j] && a.start[i] == b.start[j] && a.length[i] == b.length[j] &&
+         a.answer[i] == b.answer[j];
+}
+
+bool SameEntry(const HoleTableState& a, std::size_t i, const HoleTableState& b, std::size_t j) {
+  return SameHole(a, i, b, j) && a.colours[i] == b.colours[j];
+}
+
+void InsertEntry(HoleTableState& t, std::size_t i, const HoleTableState& one) {
+  const auto at = static_cast<std::ptrdiff_t>(i);
+  t.space.insert(t.space.begin() + at, one.space[0]);
+  t.start.insert(t.start.begin() + at, one.start[0]);
+  t.length.insert(t.length.begin() + at, one.length[0]);
+  t.answer.insert(t.answer.begin() + at, one.answer[0]);
+  t.colours.insert(t.colours.begin() + at, one.colours[0]);
+}
+
+void EraseEntry(HoleTableState& t, std::size_t i) {
+  const auto at = static_cast<std::ptrdiff_t>(i);
+  t.space.erase(t.space.begin() + at);
+  t.start.erase(t.start.begin() + at);
+  t.length.erase(t.length.begin() + at);
+  t.answer.erase(t.answer.begin() + at);
+  t.colours.erase(t.colours.begin() + at);
+}
+
+// The index of the one entry that larger has and smaller lacks, when that is
+// the whole difference.
+std::optional<std::size_t> OneMore(const HoleTableState& larger, const HoleTableState& smaller) {
+  if (larger.start.size() != smaller.start.size() + 1) return std::nullopt;
+  std::size_t i = 0;
+  while (i < smaller.start.size() && SameEntry(larger, i, smaller, i)) ++i;
+  for (std::size_t k = i; k < smaller.start.size(); ++k) {
+    if (!SameEntry(larger, k + 1, smaller, k)) return std::nullopt;
+  }
+  return i;
+}
+
 std::size_t ChangedHoleStart(const HoleTableState& a, const HoleTableState& b) {
   const std::size_t n = std::min(a.start.size(), b.start.size());
   std::size_t i = 0;
@@ -93,12 +137,49 @@ void AuthoringHistory::RecordEdit(std::size_t position, SjisString removed, Sjis
   Push(std::move(entry));
 }
 
-void AuthoringHistory::RecordHoleChange(HoleTableState before, HoleTableState after) {
+void AuthoringHistory::RecordHoleChange(const HoleTableState& before, const HoleTableState& after) {
   entries_.resize(done_);
   Entry entry;
-  entry.before = std::move(before);
-  entry.after = std::move(after);
+  if (const auto added = OneMore(after, before)) {
+    entry.change = HoleChange::Added;
+    entry.index = *added;
+    entry.hole = EntryOf(after, *added);
+  } else if (const auto removed = OneMore(before, after)) {
+    entry.change = HoleChange::Removed;
+    entry.index = *removed;
+    entry.hole = EntryOf(before, *removed);
+  } else {
+    entry.before = before;
+    entry.after = after;
+  }
   Push(std::move(entry));
+}
+
+std::optional<HistoryStep> AuthoringHistory::StepHoles(const Entry& e, bool forward, QuestionDocument& document,
+                                                       const std::vector<std::uint32_t>& colours) const {
+  HoleTableState target;
+  if (e.change == HoleChange::Whole) {
+    if (!TableIs(document, forward ? e.before : e.after)) return std::nullopt;
+    target = forward ? e.after : e.before;
+  } else {
+    target = HoleTableOf(document, colours);
+    // Adding forwards and removing backwards put the hole in; the other two take it out.
+    const bool putIn = (e.change == HoleChange::Added) == forward;
+    if (putIn) {
+      if (e.index > target.start.size()) return std::nullopt;
+      InsertEntry(target, e.index, e.hole);
+    } else {
+      if (e.index >= target.start.size() || !SameHole(target, e.index, e.hole, 0)) return std::nullopt;
+      EraseEntry(target, e.index);
+    }
+  }
+  HistoryStep step;
+  step.holesChanged = true;
+  step.caret = e.change == HoleChange::Whole ? ChangedHoleStart(e.before, e.after)
+                                             : ChangedHoleStart(e.hole, HoleTableState{});
+  step.holeColours = target.colours;
+  Restore(document, target);
+  return step;
 }
 
 void AuthoringHistory::Push(Entry entry) {
@@ -113,7 +194,8 @@ void AuthoringHistory::Clear() {
   done_ = 0;
 }
 
-std::optional<HistoryStep> AuthoringHistory::Undo(QuestionDocument& document) {
+std::optional<HistoryStep> AuthoringHistory::Undo(QuestionDocument& document,
+                                                  const std::vector<std::uint32_t>& colours) {
   if (!CanUndo()) return std::nullopt;
   Entry& e = entries_[done_ - 1];
   HistoryStep step;
@@ -133,21 +215,20 @@ std::optional<HistoryStep> AuthoringHistory::Undo(QuestionDocument& document) {
       step.blankMode = e.blankModeBefore;
     }
   } else {
-    if (!TableIs(document, e.after)) {
+    const auto holes = StepHoles(e, false, document, colours);
+    if (!holes) {
       Clear();
       return std::nullopt;
     }
-    Restore(document, e.before);
-    step.holesChanged = true;
-    step.holeColours = e.before.colours;
-    step.caret = ChangedHoleStart(e.before, e.after);
+    step = *holes;
   }
   e.open = false;
   --done_;
   return step;
 }
 
-std::optional<HistoryStep> AuthoringHistory::Redo(QuestionDocument& document) {
+std::optional<HistoryStep> AuthoringHistory::Redo(QuestionDocument& document,
+                                                  const std::vector<std::uint32_t>& colours) {
   if (!CanRedo()) return std::nullopt;
   const Entry& e = entries_[done_];
   HistoryStep step;
@@ -168,14 +249,12 @@ std::optional<HistoryStep> AuthoringHistory::Redo(QuestionDocument& document) {
     step.text = e.edit;
     step.caret = e.edit.position + e.edit.inserted.size();
   } else {
-    if (!TableIs(document, e.before)) {
+    const auto holes = StepHoles(e, true, document, colours);
+    if (!holes) {
       Clear();
       return std::nullopt;
     }
-    Restore(document, e.after);
-    step.holesChanged = true;
-    step.holeColours = e.after.colours;
-    step.caret = ChangedHoleStart(e.before, e.after);
+    step = *holes;
   }
   ++done_;
   return step;

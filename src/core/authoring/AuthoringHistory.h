@@ -69,8 +69,8 @@ class AuthoringHistory {
                   bool blankModeBefore);
 
   // A hole operation changed the hole table from before to after; the text
-  // did not change.
-  void RecordHoleChange(HoleTableState before, HoleTableState after);
+  // did not change. A step that adds or removes one hole keeps only that hole.
+  void RecordHoleChange(const HoleTableState& before, const HoleTableState& after);
 
   // Forgets every step (a new document, a document loaded from files).
   void Clear();
@@ -78,23 +78,38 @@ class AuthoringHistory {
   bool CanUndo() const { return done_ > 0; }
   bool CanRedo() const { return done_ < entries_.size(); }
 
-  // Undoes or redoes one step on document. Nothing when there is none, or when
-  // the document is no longer in the state the step left it in (the history is
-  // then cleared rather than applied to the wrong text).
-  std::optional<HistoryStep> Undo(QuestionDocument& document);
-  std::optional<HistoryStep> Redo(QuestionDocument& document);
+  // Undoes or redoes one step on document, whose holes show in colours.
+  // Nothing when there is none, or when the document is no longer in the state
+  // the step left it in (the history is then cleared rather than applied to
+  // the wrong text).
+  std::optional<HistoryStep> Undo(QuestionDocument& document, const std::vector<std::uint32_t>& colours);
+  std::optional<HistoryStep> Redo(QuestionDocument& document, const std::vector<std::uint32_t>& colours);
 
  private:
+  // How a hole operation changed the table.
+  enum class HoleChange {
+    Whole,   // before and after are kept whole (Start again)
+    Added,   // hole is entry index of after
+    Removed  // hole is entry index of before
+  };
+
   struct Entry {
     bool isEdit = false;
     SourceReplacement edit;      // isEdit
     bool discards = false;       // isEdit: the edit discarded holes or blank mode
     bool blankModeBefore = false;
-    HoleTableState before;       // hole operation, or an edit that discards
-    HoleTableState after;        // hole operation
+    HoleChange change = HoleChange::Whole;
+    std::size_t index = 0;       // Added, Removed
+    HoleTableState hole;         // Added, Removed: the one hole
+    HoleTableState before;       // Whole, or an edit that discards
+    HoleTableState after;        // Whole
     bool open = false;           // plain typing that the next edit may continue
   };
 
+  // Moves the document's holes from the table at one end of a hole operation
+  // to the other (forward: as the operation did it).
+  std::optional<HistoryStep> StepHoles(const Entry& e, bool forward, QuestionDocument& document,
+                                       const std::vector<std::uint32_t>& colours) const;
   bool Continues(const Entry& last, std::size_t position, const SjisString& removed,
                  const SjisString& inserted) const;
   void Push(Entry entry);
