@@ -110,38 +110,30 @@ class TableCp932Codec final : public Cp932Codec {
         decode_[static_cast<std::size_t>(lead << 8 | trail)] = decodeOne(std::string_view(pair, 2));
       }
     }
+    // The code iconv writes for u; 0 when it has none.
+    auto encodeOne = [&](char16_t u) -> std::uint16_t {
+      const QByteArray utf8 = QString(QChar(u)).toUtf8();
+      bool bad = false;
+      const std::string bytes = encoder.Convert(
+          std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), [&](std::size_t) {
+            bad = true;
+            return std::pair<std::string, std::size_t>("", static_cast<std::size_t>(utf8.size()));
+          });
+      if (bad || bytes.empty() || bytes.size() > 2) return 0;
+      return bytes.size() == 1 ? static_cast<unsigned char>(bytes[0])
+                               : static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                                            static_cast<unsigned char>(bytes[1]));
+    };
     // Encoding: each character the decoder produces, encoded by iconv (some
     // characters have several codes; iconv picks the one to write).
     for (std::size_t code = 1; code < decode_.size(); ++code) {
       const char16_t u = decode_[code];
-      if (u == 0 || encode_[u] != 0) continue;
-      const QByteArray utf8 = QString(QChar(u)).toUtf8();
-      bool bad = false;
-      const std::string bytes = encoder.Convert(
-          std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), [&](std::size_t) {
-            bad = true;
-            return std::pair<std::string, std::size_t>("", static_cast<std::size_t>(utf8.size()));
-          });
-      if (bad || bytes.empty() || bytes.size() > 2) continue;
-      encode_[u] = bytes.size() == 1 ? static_cast<unsigned char>(bytes[0])
-                                     : static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                                                  static_cast<unsigned char>(bytes[1]));
+      if (u != 0 && encode_[u] == 0) encode_[u] = encodeOne(u);
     }
     // Characters that text from other systems carries where Windows writes
     // their full-width look-alikes: they are written with the look-alike's
     // code, as iconv's CP932 does, and read back as the look-alike.
-    for (const char16_t u : kOneWayCharacters) {
-      const QByteArray utf8 = QString(QChar(u)).toUtf8();
-      bool bad = false;
-      const std::string bytes = encoder.Convert(
-          std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), [&](std::size_t) {
-            bad = true;
-            return std::pair<std::string, std::size_t>("", static_cast<std::size_t>(utf8.size()));
-          });
-      if (bad || bytes.size() != 2) continue;
-      encode_[u] = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                              static_cast<unsigned char>(bytes[1]));
-    }
+    for (const char16_t u : kOneWayCharacters) encode_[u] = encodeOne(u);
   }
 
   EncodeResult Encode(const QString& text) const override {

@@ -20,6 +20,7 @@
 
 #include "Cp932Codec.h"
 #include "Dialogs.h"
+#include "AuthoringWindow.h"
 #include "GuiTestSupport.h"
 #include "JapaneseDesktop.h"
 #include "MessageBox.h"
@@ -33,54 +34,7 @@ const QString kInputDetected = QStringLiteral("入力を感知いたしました
 const QString kCloseHoleFirst = QStringLiteral("一度穴を塞いでから、穴を開けてください");
 const QColor kRed(255, 0, 0);
 
-struct Window {
-  std::unique_ptr<TForm1> form = test::MakeForm();
-  QPlainTextEdit* reEdit = Find<QPlainTextEdit>(form.get(), "reEdit");
-  QPlainTextEdit* reMemo = Find<QPlainTextEdit>(form.get(), "reMemo");
-  QCheckBox* blankMode = Find<QCheckBox>(form.get(), "cbBlankMode");
-  QPushButton* add = Find<QPushButton>(form.get(), "btnAdd");
-  QPushButton* remove = Find<QPushButton>(form.get(), "btnRemove");
-  QLabel* holes = Find<QLabel>(form.get(), "lbAnaNum");
-
-  // Typed as a user would: ASCII by keys, other characters committed by the
-  // input method.
-  void type(const QString& text) {
-    reEdit->setFocus();
-    for (QChar c : text) {
-      if (c == QLatin1Char('\n')) {
-        QTest::keyClick(reEdit, Qt::Key_Return);
-      } else if (c.unicode() < 0x80) {
-        QTest::keyClicks(reEdit, QString(c));
-      } else {
-        commit(QString(c));
-      }
-    }
-  }
-  void preedit(const QString& text) {
-    QInputMethodEvent event(text, {});
-    QApplication::sendEvent(reEdit, &event);
-  }
-  void commit(const QString& text) {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(reEdit, &event);
-  }
-  void select(int from, int to) {
-    QTextCursor cursor(reEdit->document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    reEdit->setTextCursor(cursor);
-  }
-  void caretAtEnd() {
-    QTextCursor cursor(reEdit->document());
-    cursor.movePosition(QTextCursor::End);
-    reEdit->setTextCursor(cursor);
-  }
-  QColor colourAt(int position) const {
-    QTextCursor cursor(reEdit->document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat().foreground().color();
-  }
+struct Window : test::AuthoringWindow {
   void makeHole(int from, int to) {
     select(from, to);
     add->click();
