@@ -183,6 +183,11 @@ void TForm1::CreateAuthoringTab() {
   pmCopy->setObjectName(QStringLiteral("pmCopy"));
   pmPaste = pmReEdit->addAction(QStringLiteral("貼り付け"));
   pmPaste->setObjectName(QStringLiteral("pmPaste"));
+  pmReEdit->addSeparator();
+  pmUndo = pmReEdit->addAction(QStringLiteral("元に戻す"));
+  pmUndo->setObjectName(QStringLiteral("pmUndo"));
+  pmRedo = pmReEdit->addAction(QStringLiteral("やり直し"));
+  pmRedo->setObjectName(QStringLiteral("pmRedo"));
 }
 
 void TForm1::CreatePrintingTab() {
@@ -311,6 +316,10 @@ void TForm1::WireEvents() {
   connect(btnInitialize, &QPushButton::clicked, this, &TForm1::btnInitializeClick);
   connect(pmCopy, &QAction::triggered, this, &TForm1::pmCopyClick);
   connect(pmPaste, &QAction::triggered, this, &TForm1::pmPasteClick);
+  connect(pmUndo, &QAction::triggered, this, &TForm1::pmUndoClick);
+  connect(pmRedo, &QAction::triggered, this, &TForm1::pmRedoClick);
+  connect(reEdit, &SourceEdit::undoKey, this, &TForm1::pmUndoClick);
+  connect(reEdit, &SourceEdit::redoKey, this, &TForm1::pmRedoClick);
   connect(btnFileSave, &QPushButton::clicked, this, &TForm1::btnFileSaveClick);
   connect(btnFileOpen, &QPushButton::clicked, this, &TForm1::btnFileOpenClick);
 
