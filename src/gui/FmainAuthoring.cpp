@@ -95,6 +95,10 @@ void TForm1::ApplyBlankMode(bool on) {
 }
 
 void TForm1::LoadSourceText(const SjisString& text, bool showView) {
+  LoadSourceText(text, SjisToWidgetText(text), showView);
+}
+
+void TForm1::LoadSourceText(const SjisString& text, const QString& widgetText, bool showView) {
   {
     GuardedEdit guard(EditGuard);
     // The text goes in black in one insertion, so that it is laid out once;
@@ -106,14 +110,14 @@ void TForm1::LoadSourceText(const SjisString& text, bool showView) {
     QTextCharFormat black;
     black.setForeground(Qt::black);
     QTextCursor insertion(document);
-    insertion.insertText(SjisToWidgetText(text), black);
+    insertion.insertText(widgetText, black);
     document->setUndoRedoEnabled(true);
     QTextCursor caret(document);
     reEdit->setTextCursor(caret);
   }
-  SourcePositions.Reset();
   Document.LoadText(text);
-  if (showView) ShowWholeView();
+  SourcePositions.Rebuild(Document.Text());
+  if (showView) ShowViewFromSource(widgetText);
 }
 
 void TForm1::ColourSource(const ByteRange& range, const QColor& colour, bool select) {
@@ -132,22 +136,47 @@ void TForm1::ColourSource(const ByteRange& range, const QColor& colour, bool sel
 
 void TForm1::ShowWholeView() {
   reMemo->setPlainText(SjisToWidgetText(Document.View()));
-  ViewPositions.Reset();
+  ViewPositions.Rebuild(Document.View());
+}
+
+void TForm1::ShowViewFromSource(const QString& sourceText) {
+  // The view is the source text with the brackets in place of the holes:
+  // it is put together from the text the source view was given, without
+  // decoding the view again.
+  const auto brackets = Document.BracketsInOrder();
+  if (!brackets) {
+    ShowWholeView();
+    return;
+  }
+  const std::string_view text = Document.Text();
+  QString view;
+  view.reserve(sourceText.size() + static_cast<qsizetype>(Document.View().size() - text.size()));
+  qsizetype done = 0;
+  for (const QuestionDocument::BracketSpan& hole : *brackets) {
+    const auto from = static_cast<qsizetype>(SourcePositions.CharOf(text, hole.text.start));
+    const auto to = static_cast<qsizetype>(SourcePositions.CharOf(text, hole.text.start + hole.text.length));
+    view.append(QStringView(sourceText).mid(done, from - done));
+    view.append(QLatin1Char('('));
+    view.append(QString(static_cast<qsizetype>(hole.width - 2), QLatin1Char(' ')));
+    view.append(QLatin1Char(')'));
+    done = to;
+  }
+  view.append(QStringView(sourceText).mid(done));
+  reMemo->setPlainText(view);
+  ViewPositions.Rebuild(Document.View());
 }
 
 void TForm1::ApplyViewReplacement(const ViewReplacement& replacement) {
-  // The document already holds the new view; the characters before the span
-  // did not move, so the span's first character is found on it.
-  ViewPositions.ChangedAt(replacement.position);
-  const int from = static_cast<int>(ViewPositions.CharOf(Document.View(), replacement.position));
-  // The widget still shows the old span: count its characters up to its bytes.
-  QTextDocument* shown = reMemo->document();
-  const int last = shown->characterCount() - 1;
-  int chars = 0;
-  for (std::size_t bytes = 0; bytes < replacement.length && from + chars < last; ++chars) {
-    bytes += static_cast<std::size_t>(SjisByteLength(shown->characterAt(from + chars)));
+  // The document already holds the new view; the map finds the span's
+  // characters, old and new, from what changed.
+  const auto change = ViewPositions.Replaced(Document.View(), replacement.position, replacement.length,
+                                             replacement.text.size());
+  if (!change) {
+    ShowWholeView();
+    return;
   }
-  ReplaceRange(reMemo, from, chars, SjisToWidgetText(replacement.text));
+  ReplaceRange(reMemo, static_cast<int>(change->charPosition), static_cast<int>(change->removedChars),
+               SjisToWidgetText(replacement.text));
 }
 
 void TForm1::LoadDecoys(const SjisString& decoys) {
@@ -223,6 +252,10 @@ void TForm1::CloseHoleFromSelection() {
 }
 
 void TForm1::CarryOutStartAgain(const StartAgainResult& result) {
+  if (result.bySpans) {
+    PutBackSpans(result);
+    return;
+  }
   {
     GuardedEdit guard(EditGuard);
     QTextCursor all(reEdit->document());
@@ -235,6 +268,44 @@ void TForm1::CarryOutStartAgain(const StartAgainResult& result) {
     reEdit->setTextCursor(caret);
   }
   ShowWholeView();
+  ShowHoleCount();
+}
+
+void TForm1::PutBackSpans(const StartAgainResult& result) {
+  const std::string_view text = Document.Text();
+  QTextCharFormat black;
+  black.setForeground(Qt::black);
+  {
+    // One edit block for all spans: the source view lays its text out once.
+    GuardedEdit guard(EditGuard);
+    QTextCursor cursor(reEdit->document());
+    cursor.beginEditBlock();
+    for (const RestoredSpan& span : result.spans) {
+      if (span.text.length == 0) continue;
+      cursor.setPosition(static_cast<int>(SourcePositions.CharOf(text, span.text.start)));
+      cursor.setPosition(static_cast<int>(SourcePositions.CharOf(text, span.text.start + span.text.length)),
+                         QTextCursor::KeepAnchor);
+      cursor.mergeCharFormat(black);
+    }
+    cursor.endEditBlock();
+    QTextCursor caret(reEdit->document());
+    caret.setPosition(static_cast<int>(result.caret));
+    reEdit->setTextCursor(caret);
+  }
+  {
+    // Everything before a span already shows the text, so the span starts
+    // where its text starts.
+    QTextCursor cursor(reMemo->document());
+    cursor.beginEditBlock();
+    for (const RestoredSpan& span : result.spans) {
+      const int from = static_cast<int>(SourcePositions.CharOf(text, span.text.start));
+      cursor.setPosition(from);
+      cursor.setPosition(from + static_cast<int>(span.viewChars), QTextCursor::KeepAnchor);
+      cursor.insertText(SjisToWidgetText(text.substr(span.text.start, span.text.length)), black);
+    }
+    cursor.endEditBlock();
+  }
+  ViewPositions = SourcePositions;  // the view is the text again
   ShowHoleCount();
 }
 
@@ -288,7 +359,7 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   }
 
   const TypingResult result = Document.ApplyEdit(bytePos, removedBytes, encoded.bytes);
-  SourcePositions.ChangedAt(bytePos);
+  SourcePositions.Replaced(Document.Text(), bytePos, removedBytes, encoded.bytes.size());
   ReportReplaced(this, encoded.replaced);
   if (result.holesDiscarded) {
     MessageBox::Inform(this, Text(authoring_text::kInputDetected));
@@ -304,7 +375,8 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
     cursor.setPosition(std::min(position + charsRemoved, reMemo->document()->characterCount() - 1),
                        QTextCursor::KeepAnchor);
     cursor.insertText(shown);
-    ViewPositions.ChangedAt(bytePos);
+    ViewPositions.Replaced(Document.View(), result.viewEdit->position, result.viewEdit->length,
+                           result.viewEdit->text.size());
   } else {
     ShowWholeView();
   }
