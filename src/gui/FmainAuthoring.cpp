@@ -68,11 +68,15 @@ QString WidgetText(QTextDocument* document, int from, int to) {
 // surrounding formats.
 void ReplaceRange(QPlainTextEdit* edit, int from, int length, const QString& text) {
   QTextCursor cursor(edit->document());
+  // Inside an edit block the cursor does not lay out the lines it passes;
+  // the edit's own line is laid out once, at the end.
+  cursor.beginEditBlock();
   cursor.setPosition(from);
   cursor.setPosition(from + length, QTextCursor::KeepAnchor);
   QTextCharFormat format;
   format.setForeground(Qt::black);
   cursor.insertText(text, format);
+  cursor.endEditBlock();
 }
 
 // Tells the user once which typed or pasted characters Shift-JIS cannot hold.
@@ -371,10 +375,12 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   if (result.viewEdit) {
     // With no hole the view is the text itself: the same edit at the same place.
     QTextCursor cursor(reMemo->document());
+    cursor.beginEditBlock();  // see ReplaceRange
     cursor.setPosition(position);
     cursor.setPosition(std::min(position + charsRemoved, reMemo->document()->characterCount() - 1),
                        QTextCursor::KeepAnchor);
     cursor.insertText(shown);
+    cursor.endEditBlock();
     ViewPositions.Replaced(Document.View(), result.viewEdit->position, result.viewEdit->length,
                            result.viewEdit->text.size());
   } else {

@@ -789,7 +789,8 @@ TEST(Discard, SpansPutTheViewBackAndCoverEveryHoleAndTheEdit) {
       starts.push_back(i);
     }
     starts.push_back(text.size());
-    for (int h = 0; h < 8; ++h) {
+    doc.SetBlankMode(rng() % 4 == 0);
+    for (int h = 0, holes = static_cast<int>(rng() % 9); h < holes; ++h) {
       const std::size_t a = rng() % (starts.size() - 1);
       const std::size_t b = std::min(starts.size() - 1, a + 1 + rng() % 3);
       doc.SetSpaceCountFromText(std::to_string(1 + rng() % 3));
@@ -803,7 +804,7 @@ TEST(Discard, SpansPutTheViewBackAndCoverEveryHoleAndTheEdit) {
     const std::size_t b = std::min(starts.size() - 1, a + rng() % 4);
     const std::string inserted = rng() % 3 ? pieces[rng() % std::size(pieces)] : "";
     const TypingResult r = doc.ApplyEdit(starts[a], starts[b] - starts[a], inserted);
-    if (!r.holesDiscarded) continue;  // no hole was made
+    if (!r.holesDiscarded) continue;  // no hole was made and blank mode was off
     ASSERT_TRUE(r.holesDiscarded->bySpans);
     ++discards;
     std::string changed = text;
@@ -826,7 +827,7 @@ TEST(Discard, SpansPutTheViewBackAndCoverEveryHoleAndTheEdit) {
     }
     for (std::size_t p = starts[a]; p < starts[a] + inserted.size(); ++p) EXPECT_TRUE(covered(p)) << "typed " << p;
   }
-  EXPECT_GT(discards, 250);  // the rounds did make holes
+  EXPECT_GT(discards, 200);  // the rounds did make holes
 }
 
 TEST(Discard, AViewWithoutItsBracketsIsPutBackWhole) {

@@ -204,9 +204,10 @@ long long QuestionDocument::ViewShift(std::size_t i) const {
 
 ViewReplacement QuestionDocument::ReplaceInView(long long position, std::size_t length, SjisString text) {
   const std::size_t pos =
-      static_cast<std::size_t>(std::clamp<long long>(position, 0, static_cast<long long>(view_.size())));
-  length = std::min(length, view_.size() - pos);
-  view_.replace(pos, length, text);
+      static_cast<std::size_t>(std::clamp<long long>(position, 0, static_cast<long long>(View().size())));
+  SjisString& view = EditableView();
+  length = std::min(length, view.size() - pos);
+  view.replace(pos, length, text);
   return ViewReplacement{pos, length, std::move(text)};
 }
 
@@ -361,6 +362,7 @@ CloseHoleResult QuestionDocument::CloseHole(std::size_t selectionStart, std::str
   result.coloured = range;
   result.view = ReplaceInView(static_cast<long long>(range.start) + shift, width, std::move(restored));
   EraseHole(index);
+  if (HoleCount() == 0 && !viewIsText_ && view_ == text_) ViewBecomesText();
   return result;
 }
 
@@ -374,7 +376,7 @@ StartAgainResult QuestionDocument::Discard(const std::optional<Edit>& edit) {
   result.bySpans = tidy_ && viewDerived_;
   if (result.bySpans) result.spans = RestoredSpans(edit);
   ClearHoles();
-  view_ = text_;
+  ViewBecomesText();
   viewDerived_ = true;
   return result;
 }
@@ -406,7 +408,7 @@ std::vector<RestoredSpan> QuestionDocument::RestoredSpans(const std::optional<Ed
   const std::size_t viewBytes = high - low + extra;
   const std::size_t textBytes = high - low + edit->inserted - edit->removed;
   if (viewBytes > 0 || textBytes > 0) {
-    const std::string_view shown = std::string_view(view_).substr(std::min(low + shift, view_.size()), viewBytes);
+    const std::string_view shown = std::string_view(View()).substr(std::min(low + shift, View().size()), viewBytes);
     spans.push_back({ByteRange{low, textBytes}, viewBytes, CharIndexMap::CharsOfBytes(shown)});
   }
   // Holes after it have moved with the text.
@@ -426,7 +428,7 @@ TypingResult QuestionDocument::TextChanged(SjisString newText) {
     result.holesDiscarded->bySpans = false;  // the edit is not known
     result.holesDiscarded->spans.clear();
   } else {
-    view_ = text_;
+    ViewBecomesText();
   }
   viewDerived_ = true;
   return result;
@@ -436,17 +438,23 @@ TypingResult QuestionDocument::ApplyEdit(std::size_t pos, std::size_t removedByt
   pos = std::min(pos, text_.size());
   removedBytes = std::min(removedBytes, text_.size() - pos);
   // With no hole the view is a copy of the text, so the same edit keeps it one.
-  const bool viewFollows = !blankMode_ && HoleCount() == 0 && view_.size() == text_.size();
-  text_.replace(pos, removedBytes, inserted);
+  const bool viewFollows = !blankMode_ && HoleCount() == 0 && View().size() == text_.size();
   TypingResult result;
   if (blankMode_ || HoleCount() > 0) {
+    // The spans are read off the view as it was; the view is then the text,
+    // which takes the edit.
     blankMode_ = false;
     result.holesDiscarded = Discard(Edit{pos, removedBytes, inserted.size()});
-  } else if (viewFollows) {
-    view_.replace(pos, removedBytes, inserted);
+    text_.replace(pos, removedBytes, inserted);
+    result.holesDiscarded->colourBlack = ByteRange{0, text_.size()};
+    return result;
+  }
+  text_.replace(pos, removedBytes, inserted);
+  if (viewFollows) {
+    if (!viewIsText_) view_.replace(pos, removedBytes, inserted);
     result.viewEdit = ViewReplacement{pos, removedBytes, SjisString(inserted)};
   } else {
-    view_ = text_;
+    ViewBecomesText();
   }
   viewDerived_ = true;
   return result;
@@ -457,7 +465,7 @@ TypingResult QuestionDocument::ApplyEdit(std::size_t pos, std::size_t removedByt
 void QuestionDocument::LoadText(SjisString text) {
   ClearHoles();
   text_ = std::move(text);
-  view_ = text_;
+  ViewBecomesText();
   viewDerived_ = true;
 }
 
@@ -510,8 +518,22 @@ SjisString QuestionDocument::DerivedView() const {
   return view;
 }
 
+void QuestionDocument::ViewBecomesText() {
+  SjisString().swap(view_);
+  viewIsText_ = true;
+}
+
+SjisString& QuestionDocument::EditableView() {
+  if (viewIsText_) {
+    view_ = text_;
+    viewIsText_ = false;
+  }
+  return view_;
+}
+
 void QuestionDocument::RebuildView() {
   view_ = DerivedView();
+  viewIsText_ = false;
   viewDerived_ = true;
 }
 
@@ -534,7 +556,7 @@ DecoyCleanup QuestionDocument::SetDecoys(std::string_view text) {
 
 void QuestionDocument::NewDocument() {
   text_.clear();
-  view_.clear();
+  ViewBecomesText();
   ClearHoles();
   viewDerived_ = true;
   decoys_.clear();

@@ -140,7 +140,7 @@ class QuestionDocument {
 
   // --- State ---------------------------------------------------------------
   const SjisString& Text() const { return text_; }
-  const SjisString& View() const { return view_; }
+  const SjisString& View() const { return viewIsText_ ? text_ : view_; }
 
   // The hole table, four parallel lists in ascending order of start.
   const std::vector<SjisString>& slAnaStart() const { return slAnaStart_; }
@@ -292,7 +292,11 @@ class QuestionDocument {
   std::vector<SjisString> slAnaSpace_;
   std::vector<HoleNumbers> numbers_;  // parallel to the four lists
   bool tidy_ = true;         // see IsTidyAfterInsert
-  bool viewDerived_ = true;  // view_ equals DerivedView()
+  bool viewDerived_ = true;  // View() equals DerivedView()
+  // The view is the text itself (no bracket in it): it is not kept twice.
+  bool viewIsText_ = true;
+  void ViewBecomesText();
+  SjisString& EditableView();
   int spaceCount_ = kDefaultSpaceCount;
   bool blankMode_ = false;
   SjisString decoys_;
