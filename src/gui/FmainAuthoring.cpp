@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <vector>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -279,14 +280,22 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
   const std::string_view text = Document.Text();
   QTextCharFormat black;
   black.setForeground(Qt::black);
+  // Where each span starts in both views (everything before it already shows
+  // the text in the confirmation view too).
+  std::vector<int> starts;
+  starts.reserve(result.spans.size());
+  for (const RestoredSpan& span : result.spans) {
+    starts.push_back(static_cast<int>(SourcePositions.CharOf(text, span.text.start)));
+  }
   {
     // One edit block for all spans: the source view lays its text out once.
     GuardedEdit guard(EditGuard);
     QTextCursor cursor(reEdit->document());
     cursor.beginEditBlock();
-    for (const RestoredSpan& span : result.spans) {
+    for (std::size_t i = 0; i < result.spans.size(); ++i) {
+      const RestoredSpan& span = result.spans[i];
       if (span.text.length == 0) continue;
-      cursor.setPosition(static_cast<int>(SourcePositions.CharOf(text, span.text.start)));
+      cursor.setPosition(starts[i]);
       cursor.setPosition(static_cast<int>(SourcePositions.CharOf(text, span.text.start + span.text.length)),
                          QTextCursor::KeepAnchor);
       cursor.mergeCharFormat(black);
@@ -297,12 +306,11 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
     reEdit->setTextCursor(caret);
   }
   {
-    // Everything before a span already shows the text, so the span starts
-    // where its text starts.
     QTextCursor cursor(reMemo->document());
     cursor.beginEditBlock();
-    for (const RestoredSpan& span : result.spans) {
-      const int from = static_cast<int>(SourcePositions.CharOf(text, span.text.start));
+    for (std::size_t i = 0; i < result.spans.size(); ++i) {
+      const RestoredSpan& span = result.spans[i];
+      const int from = starts[i];
       cursor.setPosition(from);
       cursor.setPosition(from + static_cast<int>(span.viewChars), QTextCursor::KeepAnchor);
       cursor.insertText(SjisToWidgetText(text.substr(span.text.start, span.text.length)), black);

@@ -58,7 +58,9 @@ static std::size_t ScanPieces(std::string_view text, std::size_t from, std::size
   std::uint32_t bytes = 0;
   std::uint32_t chars = 0;
   while (pos < to) {
-    const std::size_t length = UnitLength(text, pos);
+    // Most bytes are single-byte characters other than CR: no look at the next one.
+    const auto c = static_cast<unsigned char>(text[pos]);
+    const std::size_t length = (c < 0x80 && c != '\r') ? 1 : UnitLength(text, pos);
     pos += length;
     bytes += static_cast<std::uint32_t>(length);
     ++chars;
