@@ -382,13 +382,8 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   }
   if (result.viewEdit) {
     // With no hole the view is the text itself: the same edit at the same place.
-    QTextCursor cursor(reMemo->document());
-    cursor.beginEditBlock();  // see ReplaceRange
-    cursor.setPosition(position);
-    cursor.setPosition(std::min(position + charsRemoved, reMemo->document()->characterCount() - 1),
-                       QTextCursor::KeepAnchor);
-    cursor.insertText(shown);
-    cursor.endEditBlock();
+    const int end = std::min(position + charsRemoved, reMemo->document()->characterCount() - 1);
+    ReplaceRange(reMemo, position, end - position, shown);
     ViewPositions.Replaced(Document.View(), result.viewEdit->position, result.viewEdit->length,
                            result.viewEdit->text.size());
   } else {
