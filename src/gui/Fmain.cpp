@@ -20,6 +20,7 @@
 #include "UserSettings.h"
 #include "widgets/ColorSwatch.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/ConfirmationView.h"
 #include "widgets/SourceEdit.h"
 #include "widgets/TypedLengthLimit.h"
 #include "widgets/UpDown.h"
@@ -139,10 +140,13 @@ void TForm1::CreateAuthoringTab() {
   for (auto* b : {btnAdd, btnRemove, btnRenew}) b->setEnabled(false);
 
   Label5 = MakeLabel(t, "Label5", QStringLiteral("確認欄"), QRect(8, 294, 200, 18));
-  reMemo = Make<QPlainTextEdit>(t, "reMemo", QRect(8, 312, 390, 146));
+  reMemo = Make<ConfirmationView>(t, "reMemo", QRect(8, 312, 390, 146));
   reMemo->setReadOnly(true);
   reMemo->setFont(JapaneseFont(kWindowFont, 16));
   reMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The program alone changes the view: nothing there is for undoing, and an
+  // undo history would keep every bracket ever put in.
+  reMemo->setUndoRedoEnabled(false);
 
   Label24 = MakeLabel(t, "Label24", QStringLiteral("誤答ﾃﾞｰﾀ"), QRect(406, 294, 140, 18));
   memFakeData = Make<QPlainTextEdit>(t, "memFakeData", QRect(406, 312, 142, 146));

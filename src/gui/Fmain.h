@@ -171,11 +171,17 @@ class TForm1 : public QWidget {
   // all black, caret at 0, the confirmation view a copy of it (unless the
   // caller shows the view itself, as an open does once its holes are in).
   void LoadSourceText(const SjisString& text, bool showView = true);
+  // The same with the text as the widget holds it, already decoded.
+  void LoadSourceText(const SjisString& text, const QString& widgetText, bool showView);
   // Colours a byte range of the source text (the program's own change); the
   // range stays selected when select is true.
   void ColourSource(const ByteRange& range, const QColor& colour, bool select);
   // Shows the document's confirmation view as a whole.
   void ShowWholeView();
+  // The same, put together from the source view's text (as the widget holds
+  // it) and the brackets; as a whole from the document when the holes are
+  // not in order.
+  void ShowViewFromSource(const QString& sourceText);
   // Replaces a span of the confirmation view.
   void ApplyViewReplacement(const ViewReplacement& replacement);
   // Puts the decoys into the decoy box; its clean-up runs as on typed lines.
@@ -199,6 +205,8 @@ class TForm1 : public QWidget {
   // follow an undo or a redo; the caret ends with nothing selected.
   void CarryOutHistoryStep(const HistoryStep& step);
   void CarryOutStartAgain(const StartAgainResult& result);
+  // Start again by its spans: colours them black and puts them back in the view.
+  void PutBackSpans(const StartAgainResult& result);
   void ShowHoleCount();
   CharIndexMap SourcePositions;  // valid while every text change passes reEditChange
   CharIndexMap ViewPositions;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <vector>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -70,11 +71,15 @@ QString WidgetText(QTextDocument* document, int from, int to) {
 // surrounding formats.
 void ReplaceRange(QPlainTextEdit* edit, int from, int length, const QString& text) {
   QTextCursor cursor(edit->document());
+  // Inside an edit block the cursor does not lay out the lines it passes;
+  // the edit's own line is laid out once, at the end.
+  cursor.beginEditBlock();
   cursor.setPosition(from);
   cursor.setPosition(from + length, QTextCursor::KeepAnchor);
   QTextCharFormat format;
   format.setForeground(Qt::black);
   cursor.insertText(text, format);
+  cursor.endEditBlock();
 }
 
 // Tells the user once which typed or pasted characters Shift-JIS cannot hold.
@@ -107,6 +112,10 @@ void TForm1::ApplyBlankMode(bool on) {
 }
 
 void TForm1::LoadSourceText(const SjisString& text, bool showView) {
+  LoadSourceText(text, SjisToWidgetText(text), showView);
+}
+
+void TForm1::LoadSourceText(const SjisString& text, const QString& widgetText, bool showView) {
   {
     GuardedEdit guard(EditGuard);
     // The text goes in black in one insertion, so that it is laid out once;
@@ -118,16 +127,16 @@ void TForm1::LoadSourceText(const SjisString& text, bool showView) {
     QTextCharFormat black;
     black.setForeground(Qt::black);
     QTextCursor insertion(document);
-    insertion.insertText(SjisToWidgetText(text), black);
+    insertion.insertText(widgetText, black);
     document->setUndoRedoEnabled(true);
     QTextCursor caret(document);
     reEdit->setTextCursor(caret);
   }
-  SourcePositions.Reset();
   Document.LoadText(text);
   History.Clear();
   HoleColours.clear();
-  if (showView) ShowWholeView();
+  SourcePositions.Rebuild(Document.Text());
+  if (showView) ShowViewFromSource(widgetText);
 }
 
 void TForm1::ColourSource(const ByteRange& range, const QColor& colour, bool select) {
@@ -146,22 +155,47 @@ void TForm1::ColourSource(const ByteRange& range, const QColor& colour, bool sel
 
 void TForm1::ShowWholeView() {
   reMemo->setPlainText(SjisToWidgetText(Document.View()));
-  ViewPositions.Reset();
+  ViewPositions.Rebuild(Document.View());
+}
+
+void TForm1::ShowViewFromSource(const QString& sourceText) {
+  // The view is the source text with the brackets in place of the holes:
+  // it is put together from the text the source view was given, without
+  // decoding the view again.
+  const auto brackets = Document.BracketsInOrder();
+  if (!brackets) {
+    ShowWholeView();
+    return;
+  }
+  const std::string_view text = Document.Text();
+  QString view;
+  view.reserve(sourceText.size() + static_cast<qsizetype>(Document.View().size() - text.size()));
+  qsizetype done = 0;
+  for (const QuestionDocument::BracketSpan& hole : *brackets) {
+    const auto from = static_cast<qsizetype>(SourcePositions.CharOf(text, hole.text.start));
+    const auto to = static_cast<qsizetype>(SourcePositions.CharOf(text, hole.text.start + hole.text.length));
+    view.append(QStringView(sourceText).mid(done, from - done));
+    view.append(QLatin1Char('('));
+    view.append(QString(static_cast<qsizetype>(hole.width - 2), QLatin1Char(' ')));
+    view.append(QLatin1Char(')'));
+    done = to;
+  }
+  view.append(QStringView(sourceText).mid(done));
+  reMemo->setPlainText(view);
+  ViewPositions.Rebuild(Document.View());
 }
 
 void TForm1::ApplyViewReplacement(const ViewReplacement& replacement) {
-  // The document already holds the new view; the characters before the span
-  // did not move, so the span's first character is found on it.
-  ViewPositions.ChangedAt(replacement.position);
-  const int from = static_cast<int>(ViewPositions.CharOf(Document.View(), replacement.position));
-  // The widget still shows the old span: count its characters up to its bytes.
-  QTextDocument* shown = reMemo->document();
-  const int last = shown->characterCount() - 1;
-  int chars = 0;
-  for (std::size_t bytes = 0; bytes < replacement.length && from + chars < last; ++chars) {
-    bytes += static_cast<std::size_t>(SjisByteLength(shown->characterAt(from + chars)));
+  // The document already holds the new view; the map finds the span's
+  // characters, old and new, from what changed.
+  const auto change = ViewPositions.Replaced(Document.View(), replacement.position, replacement.length,
+                                             replacement.text.size());
+  if (!change) {
+    ShowWholeView();
+    return;
   }
-  ReplaceRange(reMemo, from, chars, SjisToWidgetText(replacement.text));
+  ReplaceRange(reMemo, static_cast<int>(change->charPosition), static_cast<int>(change->removedChars),
+               SjisToWidgetText(replacement.text));
 }
 
 void TForm1::LoadDecoys(const SjisString& decoys) {
@@ -321,6 +355,10 @@ void TForm1::CarryOutHistoryStep(const HistoryStep& step) {
 }
 
 void TForm1::CarryOutStartAgain(const StartAgainResult& result) {
+  if (result.bySpans) {
+    PutBackSpans(result);
+    return;
+  }
   {
     GuardedEdit guard(EditGuard);
     QTextCursor all(reEdit->document());
@@ -333,6 +371,51 @@ void TForm1::CarryOutStartAgain(const StartAgainResult& result) {
     reEdit->setTextCursor(caret);
   }
   ShowWholeView();
+  ShowHoleCount();
+}
+
+void TForm1::PutBackSpans(const StartAgainResult& result) {
+  const std::string_view text = Document.Text();
+  QTextCharFormat black;
+  black.setForeground(Qt::black);
+  // Where each span starts in both views (everything before it already shows
+  // the text in the confirmation view too).
+  std::vector<int> starts;
+  starts.reserve(result.spans.size());
+  for (const RestoredSpan& span : result.spans) {
+    starts.push_back(static_cast<int>(SourcePositions.CharOf(text, span.text.start)));
+  }
+  {
+    // One edit block for all spans: the source view lays its text out once.
+    GuardedEdit guard(EditGuard);
+    QTextCursor cursor(reEdit->document());
+    cursor.beginEditBlock();
+    for (std::size_t i = 0; i < result.spans.size(); ++i) {
+      const RestoredSpan& span = result.spans[i];
+      if (span.text.length == 0) continue;
+      cursor.setPosition(starts[i]);
+      cursor.setPosition(static_cast<int>(SourcePositions.CharOf(text, span.text.start + span.text.length)),
+                         QTextCursor::KeepAnchor);
+      cursor.mergeCharFormat(black);
+    }
+    cursor.endEditBlock();
+    QTextCursor caret(reEdit->document());
+    caret.setPosition(static_cast<int>(result.caret));
+    reEdit->setTextCursor(caret);
+  }
+  {
+    QTextCursor cursor(reMemo->document());
+    cursor.beginEditBlock();
+    for (std::size_t i = 0; i < result.spans.size(); ++i) {
+      const RestoredSpan& span = result.spans[i];
+      const int from = starts[i];
+      cursor.setPosition(from);
+      cursor.setPosition(from + static_cast<int>(span.viewChars), QTextCursor::KeepAnchor);
+      cursor.insertText(SjisToWidgetText(text.substr(span.text.start, span.text.length)), black);
+    }
+    cursor.endEditBlock();
+  }
+  ViewPositions = SourcePositions;  // the view is the text again
   ShowHoleCount();
 }
 
@@ -400,7 +483,7 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   }
 
   const TypingResult result = Document.ApplyEdit(bytePos, removedBytes, encoded.bytes);
-  SourcePositions.ChangedAt(bytePos);
+  SourcePositions.Replaced(Document.Text(), bytePos, removedBytes, encoded.bytes.size());
   History.RecordEdit(bytePos, removedText, encoded.bytes, std::move(holesBefore), blankModeBefore);
   if (result.holesDiscarded) HoleColours.clear();
   ReportReplaced(this, encoded.replaced);
@@ -413,12 +496,10 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   }
   if (result.viewEdit) {
     // With no hole the view is the text itself: the same edit at the same place.
-    QTextCursor cursor(reMemo->document());
-    cursor.setPosition(position);
-    cursor.setPosition(std::min(position + charsRemoved, reMemo->document()->characterCount() - 1),
-                       QTextCursor::KeepAnchor);
-    cursor.insertText(shown);
-    ViewPositions.ChangedAt(bytePos);
+    const int end = std::min(position + charsRemoved, reMemo->document()->characterCount() - 1);
+    ReplaceRange(reMemo, position, end - position, shown);
+    ViewPositions.Replaced(Document.View(), result.viewEdit->position, result.viewEdit->length,
+                           result.viewEdit->text.size());
   } else {
     ShowWholeView();
   }

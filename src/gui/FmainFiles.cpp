@@ -38,6 +38,9 @@ QString FileNamePart(const SjisString& sjisPath) { return FromSjis(FileNameOfPat
 struct LoadedText {
   SjisString text;
   QString notice;  // empty for a text that is valid Shift-JIS
+  // The text as the source view holds it, when it came out of the checks
+  // (so that it is decoded once); empty otherwise.
+  std::optional<QString> widgetText;
 };
 
 // Bytes that are valid code page 932 are taken as they are. A UTF-8 file is
@@ -52,11 +55,15 @@ LoadedText TextForDocument(std::string_view bytes, const QString& shownName) {
   const Cp932Codec& codec = Cp932Codec::Instance();
   const bool beyondAscii =
       std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (!beyondAscii) return {WithCrLfLineBreaks(bytes), {}};
+  if (!beyondAscii) {
+    return {WithCrLfLineBreaks(bytes), {},
+            WithWidgetLineBreaks(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())))};
+  }
   const bool utf8Text = IsValidUtf8(bytes);
   if (!utf8Text && IsValidSjis(bytes)) {
     // The structural check passes unassigned code points; the codec does not.
-    if (codec.Decode(bytes).ok()) return {WithCrLfLineBreaks(bytes), {}};
+    DecodeResult decoded = codec.Decode(bytes);
+    if (decoded.ok()) return {WithCrLfLineBreaks(bytes), {}, WithWidgetLineBreaks(std::move(decoded.text))};
   }
   if (utf8Text) {
     std::string_view utf8 = bytes;
@@ -70,14 +77,15 @@ LoadedText TextForDocument(std::string_view bytes, const QString& shownName) {
       notice += kLineBreak + QStringLiteral("Shift-JIS で表せない文字 (%1) は「?」に置き換えました。")
                             .arg(encoded.replaced);
     }
-    return {WithCrLfLineBreaks(encoded.bytes), notice};
+    return {WithCrLfLineBreaks(encoded.bytes), notice, std::nullopt};
   }
   const DecodeResult decoded = codec.Decode(bytes);
   const EncodeResult encoded = codec.Encode(decoded.text);  // U+FFFD becomes "?"
   return {WithCrLfLineBreaks(encoded.bytes),
           QStringLiteral("ファイル \"%1\" には Shift-JIS として読めない文字があります。"
                          "読めない文字は「?」で表示し、保存すると「?」になります。")
-              .arg(shownName)};
+              .arg(shownName),
+          std::nullopt};
 }
 
 }  // namespace
@@ -175,8 +183,9 @@ void TForm1::OpenQuestionSet(const QString& chosen) {
   try {
     const SjisString bytes = ReadQuestionText(MakeFileRef(path.bytes, NativePathOfSjis));
     const LoadedText text = TextForDocument(bytes, chosen);
+    const QString widgetText = text.widgetText ? *text.widgetText : SjisToWidgetText(text.text);
     // The confirmation view is shown once, when the holes are in place.
-    LoadSourceText(text.text, false);
+    LoadSourceText(text.text, widgetText, false);
     if (!text.notice.isEmpty()) MessageBox::Inform(this, text.notice);
 
     const QuestionFileNames files = QuestionFileNamesFor(path.bytes);
@@ -198,7 +207,7 @@ void TForm1::OpenQuestionSet(const QString& chosen) {
     } else {
       lbAnaNum->setText(QStringLiteral("0"));
     }
-    ShowWholeView();
+    ShowViewFromSource(widgetText);
   } catch (const AppError& error) {
     // What was read stays; a view without brackets is a copy of the text.
     ShowWholeView();

@@ -48,7 +48,10 @@ std::string WidgetTextToSjis(const QString& text) {
 }
 
 QString SjisToWidgetText(std::string_view bytes) {
-  QString text = Cp932Codec::Instance().Decode(bytes).text;
+  return WithWidgetLineBreaks(Cp932Codec::Instance().Decode(bytes).text);
+}
+
+QString WithWidgetLineBreaks(QString text) {
   // One pass: CR LF and a lone CR become '\n', in place.
   QChar* data = text.data();
   const qsizetype n = text.size();

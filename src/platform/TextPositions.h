@@ -27,4 +27,8 @@ std::string WidgetTextToSjis(const QString& text);
 // Shift-JIS text to widget text: CR LF, lone CR and lone LF become '\n'.
 QString SjisToWidgetText(std::string_view bytes);
 
+// The line breaks of decoded text as the widget holds them: CR LF and a lone
+// CR become '\n', in place.
+QString WithWidgetLineBreaks(QString text);
+
 }  // namespace qv

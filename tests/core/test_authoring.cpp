@@ -8,6 +8,7 @@
 #include "authoring/Decoys.h"
 #include "authoring/QuestionDocument.h"
 #include "text/AppError.h"
+#include "text/CharIndex.h"
 
 namespace qv {
 namespace {
@@ -757,6 +758,93 @@ TEST(QuestionDocument, FiveThousandHolesStayConsistent) {
   EXPECT_EQ(widget, doc.View());
   EXPECT_EQ(doc.View(), doc.DerivedView());
   EXPECT_EQ(doc.View().size(), text.size() + 5000u * (4 * 2 - 4 + 2));
+}
+
+
+// --- Discarding by spans ------------------------------------------------------------------
+
+// What the window does with a discard reported by spans: each view span gives
+// way to the text's characters, front to back.
+std::string ApplySpans(std::string widget, const StartAgainResult& r, const std::string& text) {
+  for (const RestoredSpan& span : r.spans) {
+    EXPECT_LE(span.text.start + span.viewBytes, widget.size());
+    EXPECT_EQ(span.viewChars,
+              CharIndexMap::CharsOfBytes(std::string_view(widget).substr(span.text.start, span.viewBytes)));
+    widget.replace(span.text.start, span.viewBytes, text.substr(span.text.start, span.text.length));
+  }
+  return widget;
+}
+
+TEST(Discard, SpansPutTheViewBackAndCoverEveryHoleAndTheEdit) {
+  const std::string pieces[] = {"ab", "\x93\x8C", "\r\n", "xyz ", "\x82\xA0\x82\xA2"};
+  std::mt19937 rng(1216);
+  int discards = 0;
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += pieces[rng() % std::size(pieces)];
+    QuestionDocument doc = DocWithText(text);
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); i += (static_cast<unsigned char>(text[i]) >= 0x81 ? 2 : 1)) {
+      starts.push_back(i);
+    }
+    starts.push_back(text.size());
+    doc.SetBlankMode(rng() % 4 == 0);
+    for (int h = 0, holes = static_cast<int>(rng() % 9); h < holes; ++h) {
+      const std::size_t a = rng() % (starts.size() - 1);
+      const std::size_t b = std::min(starts.size() - 1, a + 1 + rng() % 3);
+      doc.SetSpaceCountFromText(std::to_string(1 + rng() % 3));
+      doc.MakeHole(starts[a], starts[b] - starts[a]);
+    }
+    const std::string oldView = doc.View();
+    std::vector<ByteRange> holes;
+    for (std::size_t i = 0; i < doc.HoleCount(); ++i) holes.push_back(doc.HoleRangeAt(i));
+    // An edit anywhere: inside, around or between holes, or at an end.
+    const std::size_t a = rng() % starts.size();
+    const std::size_t b = std::min(starts.size() - 1, a + rng() % 4);
+    const std::string inserted = rng() % 3 ? pieces[rng() % std::size(pieces)] : "";
+    const TypingResult r = doc.ApplyEdit(starts[a], starts[b] - starts[a], inserted);
+    if (!r.holesDiscarded) continue;  // no hole was made and blank mode was off
+    ASSERT_TRUE(r.holesDiscarded->bySpans);
+    ++discards;
+    std::string changed = text;
+    changed.replace(starts[a], starts[b] - starts[a], inserted);
+    EXPECT_EQ(ApplySpans(oldView, *r.holesDiscarded, changed), changed);
+    // Every character that was red, and every one typed, lies in a span.
+    const long long delta = static_cast<long long>(inserted.size()) - static_cast<long long>(starts[b] - starts[a]);
+    auto covered = [&](std::size_t pos) {
+      for (const RestoredSpan& span : r.holesDiscarded->spans) {
+        if (pos >= span.text.start && pos < span.text.start + span.text.length) return true;
+      }
+      return false;
+    };
+    for (const ByteRange& hole : holes) {
+      for (std::size_t p = hole.start; p < hole.start + hole.length; ++p) {
+        if (p >= starts[a] && p < starts[b]) continue;  // removed by the edit
+        const std::size_t now = p < starts[a] ? p : static_cast<std::size_t>(static_cast<long long>(p) + delta);
+        EXPECT_TRUE(covered(now)) << "hole byte " << p;
+      }
+    }
+    for (std::size_t p = starts[a]; p < starts[a] + inserted.size(); ++p) EXPECT_TRUE(covered(p)) << "typed " << p;
+  }
+  EXPECT_GT(discards, 200);  // the rounds did make holes
+}
+
+TEST(Discard, AViewWithoutItsBracketsIsPutBackWhole) {
+  // A hole file whose open stopped at a bad field: the view shows no bracket.
+  QuestionDocument doc = DocWithText("abcdefgh");
+  doc.AppendHoleFields("2", "1", "2", "bc");
+  const TypingResult r = doc.ApplyEdit(0, 0, "x");
+  ASSERT_TRUE(r.holesDiscarded.has_value());
+  EXPECT_FALSE(r.holesDiscarded->bySpans);
+  EXPECT_EQ(doc.View(), "xabcdefgh");
+  // Start again on a view in order goes by spans.
+  QuestionDocument made = DocWithText("abcdefgh");
+  ASSERT_EQ(made.MakeHole(2, 2).status, MakeHoleStatus::Made);
+  const StartAgainResult s = made.StartAgain();
+  ASSERT_TRUE(s.bySpans);
+  EXPECT_EQ(s.spans, (std::vector<RestoredSpan>{{ByteRange{2, 2}, 6, 6}}));
+  EXPECT_EQ(s.colourBlack, (ByteRange{0, 8}));
 }
 
 }  // namespace

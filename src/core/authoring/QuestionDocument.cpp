@@ -6,6 +6,7 @@
 
 #include "authoring/AuthoringTexts.h"
 #include "text/AppError.h"
+#include "text/CharIndex.h"
 #include "text/NumberFromText.h"
 
 namespace qv {
@@ -127,11 +128,34 @@ QuestionDocument::HoleNumbers QuestionDocument::ConvertHole(std::string_view spa
 void QuestionDocument::InsertHole(std::size_t at, SjisString space, SjisString start, SjisString length,
                                   SjisString answer, const HoleNumbers& numbers) {
   const auto offset = static_cast<std::ptrdiff_t>(at);
+  const bool canonicalStart = numbers.rangeOk && start == DecimalText(static_cast<long long>(numbers.begin));
   slAnaSpace_.insert(slAnaSpace_.begin() + offset, std::move(space));
   slAnaStart_.insert(slAnaStart_.begin() + offset, std::move(start));
   slAnaLength_.insert(slAnaLength_.begin() + offset, std::move(length));
   slAnaText_.insert(slAnaText_.begin() + offset, std::move(answer));
   numbers_.insert(numbers_.begin() + offset, numbers);
+  tidy_ = tidy_ && canonicalStart && IsTidyAfterInsert(at);
+}
+
+bool QuestionDocument::IsTidyAfterInsert(std::size_t at) const {
+  const HoleNumbers& h = numbers_[at];
+  if (!h.rangeOk || !h.factorOk || h.size == 0) return false;
+  if (at > 0 && numbers_[at - 1].begin + numbers_[at - 1].size > h.begin) return false;
+  if (at + 1 < numbers_.size() && h.begin + h.size > numbers_[at + 1].begin) return false;
+  return true;
+}
+
+std::size_t QuestionDocument::FirstHoleEndingAfter(std::size_t pos) const {
+  const auto found = std::partition_point(numbers_.begin(), numbers_.end(),
+                                          [&](const HoleNumbers& h) { return h.begin + h.size <= pos; });
+  return static_cast<std::size_t>(found - numbers_.begin());
+}
+
+std::size_t QuestionDocument::HoleStartingAt(std::size_t pos) const {
+  const auto found = std::partition_point(numbers_.begin(), numbers_.end(),
+                                          [&](const HoleNumbers& h) { return h.begin < pos; });
+  if (found == numbers_.end() || found->begin != pos) return HoleCount();
+  return static_cast<std::size_t>(found - numbers_.begin());
 }
 
 void QuestionDocument::EraseHole(std::size_t at) {
@@ -141,6 +165,7 @@ void QuestionDocument::EraseHole(std::size_t at) {
   slAnaLength_.erase(slAnaLength_.begin() + offset);
   slAnaSpace_.erase(slAnaSpace_.begin() + offset);
   numbers_.erase(numbers_.begin() + offset);
+  if (numbers_.empty()) tidy_ = true;
 }
 
 void QuestionDocument::ClearHoles() {
@@ -149,6 +174,7 @@ void QuestionDocument::ClearHoles() {
   slAnaText_.clear();
   slAnaSpace_.clear();
   numbers_.clear();
+  tidy_ = true;
 }
 
 const QuestionDocument::HoleNumbers& QuestionDocument::CheckedRange(std::size_t i) const {
@@ -178,9 +204,10 @@ long long QuestionDocument::ViewShift(std::size_t i) const {
 
 ViewReplacement QuestionDocument::ReplaceInView(long long position, std::size_t length, SjisString text) {
   const std::size_t pos =
-      static_cast<std::size_t>(std::clamp<long long>(position, 0, static_cast<long long>(view_.size())));
-  length = std::min(length, view_.size() - pos);
-  view_.replace(pos, length, text);
+      static_cast<std::size_t>(std::clamp<long long>(position, 0, static_cast<long long>(View().size())));
+  SjisString& view = EditableView();
+  length = std::min(length, view.size() - pos);
+  view.replace(pos, length, text);
   return ViewReplacement{pos, length, std::move(text)};
 }
 
@@ -189,6 +216,7 @@ void QuestionDocument::AppendHoleFields(SjisString space, SjisString start, Sjis
   const HoleNumbers numbers = ConvertHole(space, start, length);
   InsertHole(HoleCount(), std::move(space), std::move(start), std::move(length), std::move(answer),
              numbers);
+  viewDerived_ = false;  // the view has no bracket for it until RebuildView
 }
 
 void QuestionDocument::AppendHole(const HoleLine& line) {
@@ -221,7 +249,15 @@ MakeHoleResult QuestionDocument::MakeHole(std::size_t s, std::size_t len) {
   const long long sel = static_cast<long long>(s);
   const long long se = sel + static_cast<long long>(len) - 1;
   const HoleNumbers* holes = numbers_.data();
-  for (std::size_t i = 0, n = numbers_.size(); i < n; ++i) {
+  if (tidy_) {
+    // Holes in order and apart: only the first one that ends after s can meet it.
+    const std::size_t i = FirstHoleEndingAfter(s);
+    if (i < numbers_.size() && static_cast<long long>(holes[i].begin) <= se) {
+      result.status = MakeHoleStatus::Overlap;
+      return result;
+    }
+  }
+  for (std::size_t i = 0, n = tidy_ ? 0 : numbers_.size(); i < n; ++i) {
     if (!holes[i].rangeOk) CheckedRange(i);  // throws the conversion error
     const long long b = static_cast<long long>(holes[i].begin);
     const long long e = b + static_cast<long long>(holes[i].size) - 1;
@@ -248,6 +284,11 @@ MakeHoleResult QuestionDocument::MakeHole(std::size_t s, std::size_t len) {
   // The new hole goes behind every hole whose start is not greater than its
   // own (the table is in ascending order of start).
   std::size_t index = HoleCount();
+  if (tidy_) {
+    index = static_cast<std::size_t>(
+        std::partition_point(numbers_.begin(), numbers_.end(), [&](const HoleNumbers& h) { return h.begin <= s; }) -
+        numbers_.begin());
+  }
   while (index > 0 && numbers_[index - 1].begin > s) --index;
   // Everything that can fail is done before the document changes.
   const long long shift = ViewShift(index);
@@ -279,20 +320,30 @@ MakeHoleResult QuestionDocument::MakeHole(std::size_t s, std::size_t len) {
 CloseHoleResult QuestionDocument::CloseHole(std::size_t selectionStart, std::string_view selectedText,
                                             const TextEqualsIgnoringCase& equals) {
   CloseHoleResult result;
-  const bool isAnswer = std::any_of(slAnaText_.begin(), slAnaText_.end(),
-                                    [&](const SjisString& answer) { return equals(selectedText, answer); });
+  // The hole is found by its start as decimal text: in a tidy table the
+  // decimal texts are the numbers, in order.
+  std::size_t index = HoleCount();
+  if (tidy_) {
+    index = HoleStartingAt(selectionStart);
+  } else {
+    const SjisString startText = DecimalText(static_cast<long long>(selectionStart));
+    index = static_cast<std::size_t>(std::find(slAnaStart_.begin(), slAnaStart_.end(), startText) -
+                                     slAnaStart_.begin());
+  }
+  if (index == HoleCount()) {
+    result.status = CloseHoleStatus::NoHoleAtStart;
+    return result;
+  }
+  // The selected text must equal some hole's answer; it nearly always is the
+  // answer of the hole found, so that one is compared first.
+  const bool isAnswer =
+      equals(selectedText, slAnaText_[index]) ||
+      std::any_of(slAnaText_.begin(), slAnaText_.end(),
+                  [&](const SjisString& answer) { return &answer != &slAnaText_[index] && equals(selectedText, answer); });
   if (!isAnswer) {
     result.status = CloseHoleStatus::NoSuchAnswer;
     return result;
   }
-  // The hole is found by its start as decimal text.
-  const SjisString startText = DecimalText(static_cast<long long>(selectionStart));
-  const auto found = std::find(slAnaStart_.begin(), slAnaStart_.end(), startText);
-  if (found == slAnaStart_.end()) {
-    result.status = CloseHoleStatus::NoHoleAtStart;
-    return result;
-  }
-  const auto index = static_cast<std::size_t>(found - slAnaStart_.begin());
 
   // Positions are taken before the removal; conversions fail before any change.
   const HoleNumbers& h = CheckedRange(index);
@@ -311,15 +362,61 @@ CloseHoleResult QuestionDocument::CloseHole(std::size_t selectionStart, std::str
   result.coloured = range;
   result.view = ReplaceInView(static_cast<long long>(range.start) + shift, width, std::move(restored));
   EraseHole(index);
+  if (HoleCount() == 0 && !viewIsText_ && view_ == text_) ViewBecomesText();
   return result;
 }
 
 // --- Start again and typing detection ---------------------------------------------
 
-StartAgainResult QuestionDocument::StartAgain() {
+StartAgainResult QuestionDocument::StartAgain() { return Discard(std::nullopt); }
+
+StartAgainResult QuestionDocument::Discard(const std::optional<Edit>& edit) {
+  StartAgainResult result;
+  result.colourBlack = ByteRange{0, text_.size()};
+  result.bySpans = tidy_ && viewDerived_;
+  if (result.bySpans) result.spans = RestoredSpans(edit);
   ClearHoles();
-  view_ = text_;
-  return StartAgainResult{ByteRange{0, text_.size()}, 0};
+  ViewBecomesText();
+  viewDerived_ = true;
+  return result;
+}
+
+std::vector<RestoredSpan> QuestionDocument::RestoredSpans(const std::optional<Edit>& edit) const {
+  std::vector<RestoredSpan> spans;
+  spans.reserve(HoleCount() + 1);
+  const std::size_t n = HoleCount();
+  std::size_t i = 0;
+  std::size_t shift = 0;  // view bytes minus text bytes before the hole at i
+  // Holes before the edit (all of them without one); a hole that ends where
+  // the edit starts goes with the edit.
+  for (; i < n && (!edit || numbers_[i].begin + numbers_[i].size < edit->pos); ++i) {
+    const HoleNumbers& h = numbers_[i];
+    spans.push_back({ByteRange{h.begin, h.size}, h.width, h.width});  // a bracket is single-byte
+    shift += h.width - h.size;
+  }
+  if (!edit) return spans;
+  // The edit with the holes it touches: one span from the first of them to the last.
+  std::size_t low = edit->pos;
+  std::size_t high = edit->pos + edit->removed;
+  std::size_t extra = 0;
+  for (; i < n && numbers_[i].begin <= high; ++i) {
+    const HoleNumbers& h = numbers_[i];
+    low = std::min(low, h.begin);
+    high = std::max(high, h.begin + h.size);
+    extra += h.width - h.size;
+  }
+  const std::size_t viewBytes = high - low + extra;
+  const std::size_t textBytes = high - low + edit->inserted - edit->removed;
+  if (viewBytes > 0 || textBytes > 0) {
+    const std::string_view shown = std::string_view(View()).substr(std::min(low + shift, View().size()), viewBytes);
+    spans.push_back({ByteRange{low, textBytes}, viewBytes, CharIndexMap::CharsOfBytes(shown)});
+  }
+  // Holes after it have moved with the text.
+  for (; i < n; ++i) {
+    const HoleNumbers& h = numbers_[i];
+    spans.push_back({ByteRange{h.begin + edit->inserted - edit->removed, h.size}, h.width, h.width});
+  }
+  return spans;
 }
 
 TypingResult QuestionDocument::TextChanged(SjisString newText) {
@@ -328,9 +425,12 @@ TypingResult QuestionDocument::TextChanged(SjisString newText) {
   if (blankMode_ || HoleCount() > 0) {
     blankMode_ = false;
     result.holesDiscarded = StartAgain();
+    result.holesDiscarded->bySpans = false;  // the edit is not known
+    result.holesDiscarded->spans.clear();
   } else {
-    view_ = text_;
+    ViewBecomesText();
   }
+  viewDerived_ = true;
   return result;
 }
 
@@ -338,18 +438,25 @@ TypingResult QuestionDocument::ApplyEdit(std::size_t pos, std::size_t removedByt
   pos = std::min(pos, text_.size());
   removedBytes = std::min(removedBytes, text_.size() - pos);
   // With no hole the view is a copy of the text, so the same edit keeps it one.
-  const bool viewFollows = !blankMode_ && HoleCount() == 0 && view_.size() == text_.size();
-  text_.replace(pos, removedBytes, inserted);
+  const bool viewFollows = !blankMode_ && HoleCount() == 0 && View().size() == text_.size();
   TypingResult result;
   if (blankMode_ || HoleCount() > 0) {
+    // The spans are read off the view as it was; the view is then the text,
+    // which takes the edit.
     blankMode_ = false;
-    result.holesDiscarded = StartAgain();
-  } else if (viewFollows) {
-    view_.replace(pos, removedBytes, inserted);
+    result.holesDiscarded = Discard(Edit{pos, removedBytes, inserted.size()});
+    text_.replace(pos, removedBytes, inserted);
+    result.holesDiscarded->colourBlack = ByteRange{0, text_.size()};
+    return result;
+  }
+  text_.replace(pos, removedBytes, inserted);
+  if (viewFollows) {
+    if (!viewIsText_) view_.replace(pos, removedBytes, inserted);
     result.viewEdit = ViewReplacement{pos, removedBytes, SjisString(inserted)};
   } else {
-    view_ = text_;
+    ViewBecomesText();
   }
+  viewDerived_ = true;
   return result;
 }
 
@@ -358,7 +465,8 @@ TypingResult QuestionDocument::ApplyEdit(std::size_t pos, std::size_t removedByt
 void QuestionDocument::LoadText(SjisString text) {
   ClearHoles();
   text_ = std::move(text);
-  view_ = text_;
+  ViewBecomesText();
+  viewDerived_ = true;
 }
 
 SjisString QuestionDocument::DerivedView() const {
@@ -410,7 +518,32 @@ SjisString QuestionDocument::DerivedView() const {
   return view;
 }
 
-void QuestionDocument::RebuildView() { view_ = DerivedView(); }
+void QuestionDocument::ViewBecomesText() {
+  SjisString().swap(view_);
+  viewIsText_ = true;
+}
+
+SjisString& QuestionDocument::EditableView() {
+  if (viewIsText_) {
+    view_ = text_;
+    viewIsText_ = false;
+  }
+  return view_;
+}
+
+void QuestionDocument::RebuildView() {
+  view_ = DerivedView();
+  viewIsText_ = false;
+  viewDerived_ = true;
+}
+
+std::optional<std::vector<QuestionDocument::BracketSpan>> QuestionDocument::BracketsInOrder() const {
+  if (!tidy_ || !viewDerived_) return std::nullopt;
+  std::vector<BracketSpan> spans;
+  spans.reserve(HoleCount());
+  for (const HoleNumbers& h : numbers_) spans.push_back({ByteRange{h.begin, h.size}, h.width});
+  return spans;
+}
 
 // --- Undo and redo ---------------------------------------------------------------------
 
@@ -450,8 +583,9 @@ DecoyCleanup QuestionDocument::SetDecoys(std::string_view text) {
 
 void QuestionDocument::NewDocument() {
   text_.clear();
-  view_.clear();
+  ViewBecomesText();
   ClearHoles();
+  viewDerived_ = true;
   decoys_.clear();
   decoyCount_ = 0;
   blankMode_ = false;

@@ -87,12 +87,30 @@ struct CloseHoleResult {
   ViewReplacement view;   // confirmation view: the bracket gives way to the characters
 };
 
+// One span that discarding the holes puts back: the source text's range
+// `text` is coloured black, and the confirmation view's span that starts at
+// text.start (everything before it already equals the source text) and holds
+// viewBytes bytes, viewChars characters as a text widget counts them, gives
+// way to the characters of that range.
+struct RestoredSpan {
+  ByteRange text;
+  std::size_t viewBytes = 0;
+  std::size_t viewChars = 0;
+  friend bool operator==(const RestoredSpan&, const RestoredSpan&) = default;
+};
+
 // What the window does after Start again: colour the whole source text black,
 // put the caret at position 0 with nothing selected, and set the confirmation
 // view to the source text.
 struct StartAgainResult {
   ByteRange colourBlack;
   std::size_t caret = 0;
+  // When bySpans is set, the same is done by touching only these spans, in
+  // order: every character outside them is black already and shows the same
+  // in both views. (Not set when the view did not show the holes in order,
+  // as after an open that stopped at a bad hole line.)
+  bool bySpans = false;
+  std::vector<RestoredSpan> spans;
 };
 
 // The answer of the typing detection.
@@ -122,7 +140,7 @@ class QuestionDocument {
 
   // --- State ---------------------------------------------------------------
   const SjisString& Text() const { return text_; }
-  const SjisString& View() const { return view_; }
+  const SjisString& View() const { return viewIsText_ ? text_ : view_; }
 
   // The hole table, four parallel lists in ascending order of start.
   const std::vector<SjisString>& slAnaStart() const { return slAnaStart_; }
@@ -209,6 +227,17 @@ class QuestionDocument {
   void RestoreHoles(std::vector<SjisString> space, std::vector<SjisString> start,
                     std::vector<SjisString> length, std::vector<SjisString> answer);
 
+  // A hole as the view shows it: its range of the source text and the width
+  // of the bracket in its place.
+  struct BracketSpan {
+    ByteRange text;
+    std::size_t width = 0;
+  };
+  // The holes in order of start when the view is exactly the text with these
+  // brackets in place of them; nothing when only View() can tell (holes out
+  // of order or with a field that is no number, or a view not rebuilt).
+  std::optional<std::vector<BracketSpan>> BracketsInOrder() const;
+
   // --- Decoys and New document -----------------------------------------------
   // Stores the decoy box's text after the clean-up and returns the clean-up.
   DecoyCleanup SetDecoys(std::string_view text);
@@ -245,6 +274,25 @@ class QuestionDocument {
   long long ViewShift(std::size_t i) const;
   // Replaces a span of the view, limited to the view, and reports it.
   ViewReplacement ReplaceInView(long long position, std::size_t length, SjisString text);
+  // The table is tidy: starts ascending as their decimal texts say, holes
+  // apart and at least one position long, every field a number. Holes made
+  // here always keep it so; a hole file may not.
+  bool IsTidyAfterInsert(std::size_t at) const;
+  // Index of the first hole that ends after pos (holes tidy).
+  std::size_t FirstHoleEndingAfter(std::size_t pos) const;
+  // Index of the hole starting at pos, or HoleCount() (holes tidy).
+  std::size_t HoleStartingAt(std::size_t pos) const;
+  // The spans a discard puts back (holes tidy, view derived); with an edit,
+  // the one at pos that replaced removed bytes by inserted ones, taken into
+  // the span of the holes it touches. Reads the view before the discard.
+  struct Edit {
+    std::size_t pos = 0;
+    std::size_t removed = 0;
+    std::size_t inserted = 0;
+  };
+  std::vector<RestoredSpan> RestoredSpans(const std::optional<Edit>& edit) const;
+  // Start again after an edit (or none), with the spans it puts back.
+  StartAgainResult Discard(const std::optional<Edit>& edit);
 
   SjisString text_;
   SjisString view_;
@@ -253,6 +301,12 @@ class QuestionDocument {
   std::vector<SjisString> slAnaText_;
   std::vector<SjisString> slAnaSpace_;
   std::vector<HoleNumbers> numbers_;  // parallel to the four lists
+  bool tidy_ = true;         // see IsTidyAfterInsert
+  bool viewDerived_ = true;  // View() equals DerivedView()
+  // The view is the text itself (no bracket in it): it is not kept twice.
+  bool viewIsText_ = true;
+  void ViewBecomesText();
+  SjisString& EditableView();
   int spaceCount_ = kDefaultSpaceCount;
   bool blankMode_ = false;
   SjisString decoys_;

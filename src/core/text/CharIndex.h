@@ -1,11 +1,18 @@
 #pragma once
 // Character indexes as a text widget counts them (one per character, one per
 // line break) against byte offsets of the Shift-JIS text with CR LF breaks.
-// The last point looked up is remembered, so that lookups near it (typing,
-// marking holes one after another) walk only the distance between them. The
-// remembered point stays valid as long as the text before it is unchanged.
+//
+// The text is cut into pieces that end at a line break (or after at most
+// kMaxPieceBytes), each with its length in bytes and in characters; pieces
+// are grouped in blocks whose sums sit in two Fenwick trees. A lookup finds
+// its block in O(log n), its piece within the block and then scans no more
+// than that piece, so that the cost does not depend on where the caret was
+// before. An edit rescans only the pieces it touches.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -22,17 +29,72 @@ class CharIndexMap {
   // The number of bytes of the count characters that start at byte.
   static std::size_t BytesOfChars(std::string_view text, std::size_t byte, std::size_t count);
 
-  // The text changed at or before byte: forget a remembered point past it.
+  // The number of characters of a text, as the widget counts them.
+  static std::size_t CharsOfBytes(std::string_view text);
+
+  // What an edit did, in characters: at charPosition, removedChars
+  // characters gave way to insertedChars characters.
+  struct Change {
+    std::size_t charPosition = 0;
+    std::size_t removedChars = 0;
+    std::size_t insertedChars = 0;
+  };
+
+  // The text now is newText, in which insertedBytes bytes at byte replaced
+  // removedBytes bytes of the text the map knew. Only the pieces around the
+  // edit are rescanned. Gives the edit in characters; nothing (and the map
+  // is rebuilt at the next lookup) when the map did not know the old text.
+  std::optional<Change> Replaced(std::string_view newText, std::size_t byte, std::size_t removedBytes,
+                                 std::size_t insertedBytes);
+
+  // The text changed at or after byte in a way not told: what lies past it
+  // is scanned again at the next lookup.
   void ChangedAt(std::size_t byte);
-  // The text was replaced as a whole.
+  // The text was replaced as a whole: the next lookup scans it.
   void Reset();
+  // The text was replaced as a whole by text: scan it now.
+  void Rebuild(std::string_view text);
+
+  static constexpr std::size_t kMaxPieceBytes = 512;
 
  private:
-  void StepForward(std::string_view text);
-  void StepBack(std::string_view text);
+  struct Piece {
+    std::uint32_t bytes = 0;
+    std::uint32_t chars = 0;
+  };
+  struct Block {
+    std::vector<Piece> pieces;
+    std::size_t bytes = 0;
+    std::size_t chars = 0;
+  };
+  // Where a piece is: its block and index there, its first byte and character.
+  struct Place {
+    std::size_t block = 0;
+    std::size_t piece = 0;
+    std::size_t byte = 0;
+    std::size_t chars = 0;
+  };
 
-  std::size_t char_ = 0;
-  std::size_t byte_ = 0;
+  // Brings the map in line with text (scans a tail left by ChangedAt, or the
+  // whole text when its size is not the one the map knows).
+  void Sync(std::string_view text);
+  // Appends the pieces of text from the map's end to the text's end.
+  void ScanTail(std::string_view text);
+  // The piece that holds byte (< total bytes), or character index (< total).
+  Place PlaceOfByte(std::size_t byte) const;
+  Place PlaceOfChar(std::size_t charIndex) const;
+  // Blocks [first, last] are replaced by blocks made of pieces.
+  void ReplaceBlocks(std::size_t first, std::size_t last, std::vector<Piece>& pieces);
+  void RebuildTrees();
+  std::size_t CharsBeforeBlock(std::size_t block) const;
+
+  std::vector<Block> blocks_;
+  std::vector<std::size_t> byteTree_;  // Fenwick trees over blocks_, 1-based
+  std::vector<std::size_t> charTree_;
+  std::size_t totalBytes_ = 0;
+  std::size_t totalChars_ = 0;
+  bool built_ = false;
+  bool tailOpen_ = false;  // the text past totalBytes_ is not scanned yet
 };
 
 }  // namespace qv
