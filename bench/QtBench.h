@@ -31,7 +31,7 @@ inline int RunQtBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* 
   MessageBox::setTestMode(true);
   // The window starts from its own defaults, whatever the user keeps.
   QTemporaryDir settingsDir;
-  UserSettings::setTestStore(settingsDir.filePath(QStringLiteral("quorvane.ini")));
+  UserSettings::SetStoreForTests(settingsDir.filePath(QStringLiteral("quorvane.ini")));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks(reporter);

@@ -179,7 +179,7 @@ void TestTypeset::thePreviewDrawsWithIt() {
     CreatedText created;
     WorksheetOptions options;
     options.typeset = typeset;
-    WorksheetDrawer(expected, form->CurrentSettings(), options).DrawDocument(form->Worksheet, created);
+    WorksheetDrawer(expected, form->CurrentSettings(), options).DrawVersions(form->Worksheet, created);
     QCOMPARE(shown.back(), PageTexts(expected.Pages()));
     QCOMPARE(form->Created.Text(), created.Text());
   }
