@@ -113,7 +113,7 @@ TEST_F(QuestionSetFiles, WritesTheThreeFilesByteForByte) {
   EXPECT_EQ(Get("lesson.txt"), text);  // no line break added at the end
   EXPECT_EQ(Get("lesson.ana"), "2,0,2," + kHyo + "\r\n3,10,3,a,b\r\n");
   EXPECT_EQ(Get("lesson.uso"), "Osaka\r\n \r\nKyoto");
-  EXPECT_FALSE(Has("lesson.txt.qvtmp"));
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"lesson.ana", "lesson.txt", "lesson.uso"}));
 }
 
 TEST_F(QuestionSetFiles, NoHolesAndNoDecoysDeleteTheStaleFilesOfTheSet) {
