@@ -1,20 +1,25 @@
 #include "ExportOutputs.h"
 
+#include <QBuffer>
+
 #include "Cp932Codec.h"
 #include "PdfExport.h"
 #include "text/AppError.h"
 
 namespace qv::exporter {
 
-void PdfOutput::Write(const ExportWorksheet& worksheet, StagedFile& file) const {
-  if (!WritePdf(*worksheet.document, file.TempPath(), worksheet.document->Title)) {
-    throw AppError::CannotCreate(file.Shown(), "the PDF could not be written");
+std::string PdfOutput::Bytes(const ExportWorksheet& worksheet, const SjisString& shown) const {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!WritePdf(*worksheet.document, buffer, worksheet.document->Title)) {
+    throw AppError::CannotCreate(shown, "the PDF could not be written");
   }
+  return buffer.data().toStdString();
 }
 
-void TextOutput::Write(const ExportWorksheet& worksheet, StagedFile& file) const {
+std::string TextOutput::Bytes(const ExportWorksheet& worksheet, const SjisString&) const {
   const SjisString bytes = worksheet.created.Text();
-  file.WriteBytes(utf8_ ? FromSjis(bytes).toStdString() : bytes);
+  return utf8_ ? FromSjis(bytes).toStdString() : bytes;
 }
 
 std::vector<PlannedOutput> PlanOutputs(const ExportOptions& options) {
