@@ -206,6 +206,18 @@ TEST_F(SafeSave, FolderInPlaceOfAFileGivesTheFileError) {
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"unit.ana"});
 }
 
+TEST_F(SafeSave, FileInPlaceOfTheFolderGivesTheFileError) {
+  folder_.Put("notafolder", "x");
+  try {
+    WriteQuestionFileSet(folder_.PathOf("notafolder/lesson.txt"), NewSet(), nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.subject(), folder_.PathOf("notafolder/lesson.txt"));
+    EXPECT_EQ(e.detail(), SystemReason(ENOTDIR));
+  }
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"notafolder"});
+}
+
 // --- Mode bits and links --------------------------------------------------------
 
 TEST_F(SafeSave, ReplacedFilesKeepTheirModeBits) {

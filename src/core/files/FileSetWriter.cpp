@@ -49,8 +49,10 @@ fs::path FreeNameBeside(const fs::path& target, const char* tag) {
     fs::path candidate = FolderOf(target) / ("." + target.filename().string() + tag +
                                              std::to_string(::getpid()) + "-" +
                                              std::to_string(counter++));
+    // A name that cannot be looked at is free as far as we can tell; making
+    // the file then reports why the folder cannot be used.
     struct stat st;
-    if (::lstat(candidate.c_str(), &st) != 0 && errno == ENOENT) return candidate;
+    if (::lstat(candidate.c_str(), &st) != 0) return candidate;
   }
 }
 
