@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         // café: C3 A9 is also ﾃｩ; Shift-JIS wins.
         GuessCase{"Utf8LatinAlsoShiftJis", "caf\xC3\xA9", kSjis, false},
         GuessCase{"IbmKanjiShiftJis", "\xFA\x40\xFA\x55\xFB\x40\r\n", kSjis, false},
+        // FA 9F 8A would be a 3-byte sequence if FA could lead one.
+        GuessCase{"IbmKanjiLikeAUtf8Sequence", "\xFA\x9F\x8A\x41", kSjis, false},
         GuessCase{"MixedUtf8AndShiftJis", kUtf8Sentence + kSjisSentence, kSjis, false},
         GuessCase{"MarkThenShiftJis", kBom + kSjisSentence, kSjis, false},
         GuessCase{"DamagedShiftJis", "abc\x81", kSjis, false},

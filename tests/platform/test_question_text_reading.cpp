@@ -22,6 +22,7 @@ TEST(QuestionTextReading, EachEncodingReadsIntoShiftJisWithCrLf) {
       {"half-width kana", "\xC3\xBD\r\n", "\xC3\xBD\r\n", false},                  // ﾃｽ
       {"Shift-JIS", "\x93\x8C\x8B\x9E\r", "\x93\x8C\x8B\x9E\r\n", false},        // 東京
       {"IBM kanji", "\xFA\x55", "\xFA\x55", false},                               // ￤
+      {"IBM kanji, UTF-8 shaped", "\xFA\x9F\x8A\x41", "\xFA\x9F\x8A\x41", false},
       {"UTF-8", "\xE6\x9D\xB1\xE4\xBA\xAC\n", "\x93\x8C\x8B\x9E\r\n", true},    // 東京
       {"UTF-8 with mark", "\xEF\xBB\xBF\xE6\x9D\xB1", "\x93\x8C", true},
       {"UTF-8 beyond the code page", "\xED\x95\x9C\xEA\xB8\x80", "??", true},  // 한글
