@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 long FileOps::Write(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 int FileOps::Sync(int fd) { return ::fsync(fd); }
 int FileOps::Rename(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()); }
-int FileOps::Unlink(const fs::path& path) { return ::unlink(path.c_str()); }
 
 FileOps& FileOps::System() {
   static FileOps ops;
@@ -262,12 +261,6 @@ fs::path FollowLinks(const fs::path& path) {
     current = target.is_absolute() ? target : FolderOf(current) / target;
   }
   return current;  // a loop of links: the system reports it when the file is opened
-}
-
-bool IsReadOnlyFile(const fs::path& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return WriteRefusal(st, path) != 0;
 }
 
 void ReplaceFilesTogether(const std::vector<FileChange>& changes, FileOps& ops) {

@@ -31,7 +31,6 @@ class FileOps {
   virtual long Write(int fd, const char* data, std::size_t size);
   virtual int Sync(int fd);
   virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
-  virtual int Unlink(const std::filesystem::path& path);
 
   // The operations of the running system.
   static FileOps& System();
@@ -51,9 +50,5 @@ void ReplaceFilesTogether(const std::vector<FileChange>& changes, FileOps& ops =
 // The file a path names once symbolic links are followed (a dangling link
 // gives the path it points at). Paths that are no links come back as they are.
 std::filesystem::path FollowLinks(const std::filesystem::path& path);
-
-// True when the file exists and the user made it read-only: none of its write
-// permission bits is set, or the process may not write it.
-bool IsReadOnlyFile(const std::filesystem::path& path);
 
 }  // namespace qv
