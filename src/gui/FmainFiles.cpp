@@ -7,7 +7,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QCheckBox>
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string_view>
