@@ -19,12 +19,11 @@
 #include "files/QuestionFileSet.h"
 #include "text/AppError.h"
 #include "text/Sjis.h"
+#include "FuzzInput.h"
 
 namespace {
 
-void Check(bool promise) {
-  if (!promise) __builtin_trap();
-}
+using qv::fuzz::Check;
 
 // Commas as the hole line's split sees them (stepping over double-byte
 // characters).

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "authoring/AuthoringHistory.h"
 #include "authoring/QuestionDocument.h"
@@ -256,6 +258,9 @@ class TForm1 : public QWidget {
   WorksheetSettings CurrentSettings() const;
   // Stores the print font and refreshes both labels.
   void SetPrintFont(const SjisString& name, int size);
+  // Every text a project stores from the printing tab, each with the caption
+  // of its box (the font: the face as chosen), for the save's check.
+  std::vector<std::pair<QString, QString>> ProjectTextsWithCaptions() const;
 
   // ---- versions of the worksheet ("版数"), kept in the user's settings
   QLabel* lbVersions;

@@ -7,7 +7,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QCheckBox>
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -18,8 +17,8 @@
 #include "MessageBox.h"
 #include "files/PathNames.h"
 #include "files/QuestionFileSet.h"
-#include "files/SjisValidity.h"
 #include "NativePaths.h"
+#include "QuestionTextReading.h"
 #include "ReplaceQuestion.h"
 #include "TextPositions.h"
 #include "widgets/SourceEdit.h"
@@ -32,61 +31,6 @@ const QColor kHoleColourOnOpen(255, 0, 0);  // clRed: the fixed colour of holes 
 const QString kLineBreak = QStringLiteral("\r\n");
 
 QString FileNamePart(const SjisString& sjisPath) { return FromSjis(FileNameOfPath(sjisPath)); }
-
-// A file's bytes as the Shift-JIS text of the document, and what the user
-// must be told about them.
-struct LoadedText {
-  SjisString text;
-  QString notice;  // empty for a text that is valid Shift-JIS
-  // The text as the source view holds it, when it came out of the checks
-  // (so that it is decoded once); empty otherwise.
-  std::optional<QString> widgetText;
-};
-
-// Bytes that are valid code page 932 are taken as they are. A UTF-8 file is
-// converted; anything else keeps its readable characters, and every byte that
-// cannot be read becomes "?". Line breaks become CR LF either way.
-//
-// UTF-8 is tried first when the bytes hold characters beyond ASCII: a short
-// Japanese UTF-8 text often passes as well-formed Shift-JIS (and would show
-// as nonsense), while Shift-JIS text is practically never valid UTF-8, since
-// most of its lead bytes are UTF-8 continuation bytes.
-LoadedText TextForDocument(std::string_view bytes, const QString& shownName) {
-  const Cp932Codec& codec = Cp932Codec::Instance();
-  const bool beyondAscii =
-      std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (!beyondAscii) {
-    return {WithCrLfLineBreaks(bytes), {},
-            WithWidgetLineBreaks(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())))};
-  }
-  const bool utf8Text = IsValidUtf8(bytes);
-  if (!utf8Text && IsValidSjis(bytes)) {
-    // The structural check passes unassigned code points; the codec does not.
-    DecodeResult decoded = codec.Decode(bytes);
-    if (decoded.ok()) return {WithCrLfLineBreaks(bytes), {}, WithWidgetLineBreaks(std::move(decoded.text))};
-  }
-  if (utf8Text) {
-    std::string_view utf8 = bytes;
-    if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);  // byte-order mark
-    const EncodeResult encoded =
-        codec.Encode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    QString notice = QStringLiteral("ファイル \"%1\" は UTF-8 で書かれているため、Shift-JIS に変換して読み込みました。"
-                                    "保存すると Shift-JIS で書き込まれます。")
-                         .arg(shownName);
-    if (!encoded.replaced.isEmpty()) {
-      notice += kLineBreak + QStringLiteral("Shift-JIS で表せない文字 (%1) は「?」に置き換えました。")
-                            .arg(encoded.replaced);
-    }
-    return {WithCrLfLineBreaks(encoded.bytes), notice, std::nullopt};
-  }
-  const DecodeResult decoded = codec.Decode(bytes);
-  const EncodeResult encoded = codec.Encode(decoded.text);  // U+FFFD becomes "?"
-  return {WithCrLfLineBreaks(encoded.bytes),
-          QStringLiteral("ファイル \"%1\" には Shift-JIS として読めない文字があります。"
-                         "読めない文字は「?」で表示し、保存すると「?」になります。")
-              .arg(shownName),
-          std::nullopt};
-}
 
 }  // namespace
 
@@ -182,7 +126,7 @@ void TForm1::OpenQuestionSet(const QString& chosen) {
 
   try {
     const SjisString bytes = ReadQuestionText(MakeFileRef(path.bytes, NativePathOfSjis));
-    const LoadedText text = TextForDocument(bytes, chosen);
+    const LoadedText text = QuestionTextFromBytes(bytes, chosen);
     const QString widgetText = text.widgetText ? *text.widgetText : SjisToWidgetText(text.text);
     // The confirmation view is shown once, when the holes are in place.
     LoadSourceText(text.text, widgetText, false);
@@ -190,7 +134,7 @@ void TForm1::OpenQuestionSet(const QString& chosen) {
 
     const QuestionFileNames files = QuestionFileNamesFor(path.bytes);
     if (const auto decoys = ReadDecoyFile(MakeFileRef(files.decoys, NativePathOfSjis))) {
-      const LoadedText lines = TextForDocument(JoinDecoyLines(*decoys), FromSjis(files.decoys));
+      const LoadedText lines = QuestionTextFromBytes(JoinDecoyLines(*decoys), FromSjis(files.decoys));
       LoadDecoys(lines.text);
       if (!lines.notice.isEmpty()) MessageBox::Inform(this, lines.notice);
     } else {

@@ -1,8 +1,11 @@
 // Handlers that save and open projects.
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "Cp932Codec.h"
 #include "Dialogs.h"
@@ -27,6 +30,21 @@ const QString kProjectFilter =
 QString UnrepresentablePathText(const QString& path, const char* what) {
   return QStringLiteral("ファイル名 \"%1\" はShift-JISで表せない文字を含むため、%2")
       .arg(path, QString::fromUtf8(what));
+}
+
+// The first text of the project that code page 932 cannot hold, as the
+// refusal names it: the box's caption and the characters that would be lost.
+struct LostText {
+  QString box;
+  QString characters;
+};
+
+std::optional<LostText> FirstLostText(const std::vector<std::pair<QString, QString>>& captionedTexts) {
+  for (const auto& [caption, text] : captionedTexts) {
+    const QString lost = Cp932Codec::Instance().Encode(text).replaced;
+    if (!lost.isEmpty()) return LostText{caption, lost};
+  }
+  return std::nullopt;
 }
 
 // A project read into the window: through the controls, so that each box
@@ -86,6 +104,16 @@ void TForm1::btnProjectSaveClick() {
     return;
   }
 
+  // Nothing is written as "?" behind the user's back: a box whose text the
+  // code page cannot hold stops the save before the dialog.
+  if (const auto lost = FirstLostText(ProjectTextsWithCaptions())) {
+    MessageBox::Beep();
+    MessageBox::Inform(this, QStringLiteral("「%1」の文字 (%2) は Shift-JIS で表せないため、"
+                                            "プロジェクトを保存できません。")
+                                 .arg(lost->box, lost->characters));
+    return;
+  }
+
   const QString chosen = FileDialog::getSaveFileName(this, kProjectFilter, PrjFileName);
   if (chosen.isEmpty()) return;
   const SjisPath chosenSjis = SjisPathOf(chosen);
@@ -95,9 +123,11 @@ void TForm1::btnProjectSaveClick() {
     return;
   }
 
-  // Only the chosen name itself is asked about; the file written is its
-  // ".prj" sibling, which is replaced without a question.
-  if (QFile::exists(chosen) && !ConfirmReplace(this, FromSjis(FileNameOfPath(chosenSjis.bytes)))) {
+  // Only the chosen name itself is asked about, and only when it is a file;
+  // the file written is its ".prj" sibling, which is replaced without a
+  // question (a folder of that name gives the file error).
+  if (FileExists(MakeFileRef(chosenSjis.bytes, NativePathOfSjis)) &&
+      !ConfirmReplace(this, FromSjis(FileNameOfPath(chosenSjis.bytes)))) {
     return;
   }
 
@@ -123,6 +153,24 @@ void TForm1::btnProjectSaveClick() {
   } catch (const AppError& error) {
     MessageBox::ShowError(this, error);
   }
+}
+
+std::vector<std::pair<QString, QString>> TForm1::ProjectTextsWithCaptions() const {
+  // The face as the font dialog gave it, while it is the one in use: the
+  // stored name is its code page 932 form, which may have lost characters.
+  QString face = FromSjis(Settings.PrnFontName);
+  if (FontDlgAccepted && ToSjis(FontDlgFont.family()) == Settings.PrnFontName) face = FontDlgFont.family();
+  return {
+      {btnFontStyle->text(), face},
+      {Label14->text(), edRowSize->text()},
+      {Label19->text() + Label15->text(), edTopMargin->text()},
+      {Label19->text() + Label16->text(), edBottomMargin->text()},
+      {Label19->text() + Label17->text(), edLeftMargin->text()},
+      {Label19->text() + Label18->text(), edRightMargin->text()},
+      {Label26->text(), edQSentence1->text()},
+      {Label11->text(), edQSentence2->text()},
+      {Label12->text(), edQSentence3->text()},
+  };
 }
 
 void TForm1::btnProjectOpenClick() {

@@ -6,19 +6,12 @@
 #include <mutex>
 #include <vector>
 
+#include "files/Utf8Validity.h"
 #include "text/Sjis.h"
 #include <stdexcept>
 
 namespace qv {
 namespace {
-
-// Length of the UTF-8 sequence that starts with byte c (1 for a stray byte).
-std::size_t Utf8SequenceLength(unsigned char c) {
-  if (c >= 0xF0 && c <= 0xF4) return 4;
-  if (c >= 0xE0) return 3;
-  if (c >= 0xC2 && c <= 0xDF) return 2;
-  return 1;
-}
 
 class IconvConverter {
  public:
@@ -212,23 +205,6 @@ QString FromSjis(std::string_view bytes) { return Cp932Codec::Instance().Decode(
 
 std::string ToSjis(const QString& text) { return Cp932Codec::Instance().Encode(text).bytes; }
 
-bool IsValidUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) { ++i; continue; }
-    const std::size_t len = Utf8SequenceLength(c);
-    if (len == 1 || i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    // Reject overlong 3- and 4-byte forms, surrogates and values past U+10FFFF.
-    const unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-    if (len == 3 && ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0))) return false;
-    if (len == 4 && ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90))) return false;
-    i += len;
-  }
-  return true;
-}
+bool IsValidUtf8(std::string_view s) { return IsWellFormedUtf8(s); }
 
 }  // namespace qv

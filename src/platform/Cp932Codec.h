@@ -34,7 +34,7 @@ class Cp932Codec {
 QString FromSjis(std::string_view bytes);
 std::string ToSjis(const QString& text);
 
-// True when every byte of the text is valid UTF-8.
+// True when the bytes are well-formed UTF-8 (IsWellFormedUtf8).
 bool IsValidUtf8(std::string_view bytes);
 
 }  // namespace qv

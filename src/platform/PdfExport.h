@@ -1,5 +1,6 @@
 #pragma once
 // Writes the stored pages of a preview document to a PDF file.
+#include <QIODevice>
 #include <QString>
 
 #include "PagePrinter.h"
@@ -13,5 +14,10 @@ namespace qv {
 bool WritePdf(const PreviewDocument& document, const QString& path,
               const QString& title = QStringLiteral("印刷プレビュー"), int dpi = 600,
               const PagePrintedFn& onPrinted = {});
+
+// The same PDF written to a device (a buffer, so that the bytes can be put in
+// place with other files). Returns false when nothing could be written.
+bool WritePdf(const PreviewDocument& document, QIODevice& device,
+              const QString& title = QStringLiteral("印刷プレビュー"), int dpi = 600);
 
 }  // namespace qv

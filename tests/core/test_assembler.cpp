@@ -674,7 +674,17 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"HolesOutOfOrder", "abcdefgh", {Hole(1, 6, 2, "gh"), Hole(1, 0, 2, "ab")},
                   "(  )cdef(  )"},
         RangeCase{"LaterHoleBeyondTextAfterGrowth", "ab cd",
-                  {Hole(3, 0, 2, "ab"), Hole(1, 3, 5, "cd")}, "(      ) (  )"}),
+                  {Hole(3, 0, 2, "ab"), Hole(1, 3, 5, "cd")}, "(      ) (  )"},
+        // Holes whose spans start at one byte: the later one is moved behind
+        // the earlier, an empty one comes first.
+        RangeCase{"SameStart", "abcdefgh", {Hole(1, 2, 3, "cde"), Hole(1, 2, 2, "cd")},
+                  "ab(   )()fgh"},
+        RangeCase{"SameStartEmptyFirstInFile", "abcdefgh",
+                  {Hole(1, 2, 0, ""), Hole(1, 2, 3, "cde")}, "ab()(   )fgh"},
+        RangeCase{"SameStartEmptyLaterInFile", "abcdefgh",
+                  {Hole(1, 0, 2, "ab"), Hole(1, -1, 0, "")}, "()(  )cdefgh"},
+        RangeCase{"SameStartInsideDoubleByte", std::string("a") + kKanji + "b",
+                  {Hole(1, 2, 2, "x"), Hole(1, 1, 0, "")}, "a()(    )b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssemblerTest, KeysStayWithTheirHolesWhenTheFileIsOutOfOrder) {

@@ -113,7 +113,7 @@ TEST_F(QuestionSetFiles, WritesTheThreeFilesByteForByte) {
   EXPECT_EQ(Get("lesson.txt"), text);  // no line break added at the end
   EXPECT_EQ(Get("lesson.ana"), "2,0,2," + kHyo + "\r\n3,10,3,a,b\r\n");
   EXPECT_EQ(Get("lesson.uso"), "Osaka\r\n \r\nKyoto");
-  EXPECT_FALSE(Has("lesson.txt.qvtmp"));
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"lesson.ana", "lesson.txt", "lesson.uso"}));
 }
 
 TEST_F(QuestionSetFiles, NoHolesAndNoDecoysDeleteTheStaleFilesOfTheSet) {
@@ -157,23 +157,6 @@ TEST_F(QuestionSetFiles, FirstDotNamesTheSet) {
   const QuestionFileNames names = QuestionFileNamesFor(PathOf("unit.3.txt"));
   ASSERT_TRUE(ReadHoleFile(MakeFileRef(names.holes, nullptr)).has_value());
   ASSERT_TRUE(ReadDecoyFile(MakeFileRef(names.decoys, nullptr)).has_value());
-}
-
-TEST_F(QuestionSetFiles, AFailedWriteNamesTheFileAndKeepsWhatWasWrittenBefore) {
-  Put("lesson.ana", "9,9,9,old\r\n");
-  // A folder where the hole file's temporary copy would go makes that write fail.
-  fs::create_directory(dir_ / "lesson.ana.qvtmp");
-  try {
-    WriteQuestionFileSet(PathOf("lesson.txt"), {"abc", {{"2", "0", "1", "a"}}, "x"}, nullptr);
-    FAIL() << "no error";
-  } catch (const AppError& e) {
-    EXPECT_EQ(e.kind(), AppError::Kind::CannotCreate);
-    EXPECT_EQ(e.subject(), PathOf("lesson.ana"));
-    EXPECT_FALSE(e.detail().empty());
-  }
-  EXPECT_EQ(Get("lesson.txt"), "abc");
-  EXPECT_EQ(Get("lesson.ana"), "9,9,9,old\r\n");  // the old file stays whole
-  EXPECT_FALSE(Has("lesson.uso"));                // the save stopped before it
 }
 
 TEST(FileLines, EveryLineBreakByteEndsALine) {
@@ -287,24 +270,7 @@ TEST_F(QuestionSetFiles, HoleFileWithEmptyLinesIsRewrittenWithoutThem) {
   EXPECT_EQ(read->rewrite, HoleFileRewrite::Rewritten);
   EXPECT_EQ(read->lines, (std::vector<std::string>{"2,0,1,a", "3,5,2,b"}));
   EXPECT_EQ(Get("lesson.ana"), "2,0,1,a\r\n3,5,2,b\r\n");
-  EXPECT_FALSE(Has("lesson.ana.qvtmp"));
-}
-
-TEST_F(QuestionSetFiles, HoleFileThatCannotBeRewrittenStillGivesItsHoles) {
-  const std::string untidy = "2,0,1,a\r\n\r\n3,5,2,b";
-  Put("lesson.ana", untidy);
-  // The rewrite's temporary file cannot be made (as in a read-only folder).
-  fs::create_directory(dir_ / "lesson.ana.qvtmp");
-  std::optional<HoleFileRead> read;
-  ASSERT_NO_THROW(read = ReadHoleFile(Ref("lesson.ana")));
-  ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(read->rewrite, HoleFileRewrite::NotRewritten);
-  ASSERT_TRUE(read->rewriteError.has_value());
-  EXPECT_EQ(read->rewriteError->kind(), AppError::Kind::CannotCreate);
-  EXPECT_EQ(read->rewriteError->subject(), PathOf("lesson.ana"));
-  EXPECT_EQ(read->lines, (std::vector<std::string>{"2,0,1,a", "3,5,2,b"}));
-  EXPECT_EQ(read->holes.size(), 2u);
-  EXPECT_EQ(Get("lesson.ana"), untidy);
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"lesson.ana"});
 }
 
 TEST_F(QuestionSetFiles, UnreadableFilesStopTheOpenWithTheirName) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FailingFileOps.h"
 #include "TempFolder.h"
 
 #include <atomic>
@@ -133,20 +134,22 @@ TEST_F(ProjectFiles, WritingReplacesAnExistingProject) {
   ProjectContent p = DefaultProject();
   WriteProjectFile(PathOf("set1"), p, nullptr);
   EXPECT_EQ(Get("set1.prj"), FormatProject(p));
-  EXPECT_FALSE(fs::exists(dir_ / "set1.prj.qvtmp"));
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"set1.prj"});
 }
 
 TEST_F(ProjectFiles, FailedWriteNamesTheProjectFileAndKeepsTheOldOne) {
   Put("set1.prj", "old");
-  fs::create_directory(dir_ / "set1.prj.qvtmp");
+  test::FailingFileOps ops(test::FailingFileOps::Step::Write, "set1.prj", ENOSPC);
   try {
-    WriteProjectFile(PathOf("set1.txt"), DefaultProject(), nullptr);
+    WriteProjectFile(PathOf("set1.txt"), DefaultProject(), nullptr, ops);
     FAIL() << "no error";
   } catch (const AppError& e) {
     EXPECT_EQ(e.kind(), AppError::Kind::CannotCreate);
     EXPECT_EQ(e.subject(), PathOf("set1.prj"));
+    EXPECT_EQ(e.detail(), SystemReason(ENOSPC));
   }
   EXPECT_EQ(Get("set1.prj"), "old");
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"set1.prj"});
 }
 
 TEST_F(ProjectFiles, UnreadableProjectChangesNothing) {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QMap>
 #include <QFile>
+#include <QFileInfo>
+#include <filesystem>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -583,6 +585,67 @@ TEST_F(ExportTest, ATextThatCannotBeWrittenLeavesNoWorksheetEither) {
   EXPECT_TRUE(Entries(dir_.path()).isEmpty()) << Entries(dir_.path()).join(' ').toStdString();
 }
 
+// Every output target is checked before any is replaced: a folder, a
+// read-only file. The earlier outputs stay exactly as they were.
+TEST_F(ExportTest, AnUnusableTargetLeavesEveryEarlierOutputAsItWas) {
+  struct Case {
+    const char* name;
+    bool textIsFolder;  // else the earlier text is read-only
+  };
+  for (const Case c : {Case{"text is a folder", true}, Case{"text is read-only", false}}) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString pdf = QDir(dir.path()).filePath(QStringLiteral("out.pdf"));
+    const QString text = QDir(dir.path()).filePath(QStringLiteral("out.txt"));
+    WriteBytes(pdf, "earlier worksheet");
+    if (c.textIsFolder) {
+      ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out.txt")));
+    } else {
+      WriteBytes(text, "earlier text");
+      ASSERT_TRUE(QFile::setPermissions(text, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+    const Outcome r = Export({kSample, QStringLiteral("-o"), pdf, QStringLiteral("--text"), text});
+    EXPECT_EQ(r.status, kExitFailure);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("ファイル \"%1\" を作成できません。").arg(text)))
+        << r.err.toStdString();
+    EXPECT_EQ(ReadBytes(pdf), QByteArray("earlier worksheet"));
+    if (!c.textIsFolder) {
+      EXPECT_EQ(ReadBytes(text), QByteArray("earlier text"));
+    }
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"out.pdf", "out.txt"}));
+  }
+}
+
+TEST_F(ExportTest, OutputsKeepTheirModeAndLinks) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("real")));
+  WriteBytes(Path("real/sheet.pdf"), "earlier worksheet");
+  ASSERT_TRUE(QFile::setPermissions(Path("real/sheet.pdf"),
+                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+  ASSERT_TRUE(QFile::link(QStringLiteral("real/sheet.pdf"), Path("out.pdf")));
+  const Outcome r = Export({kSample, QStringLiteral("-o"), Path("out.pdf")});
+  ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+  EXPECT_TRUE(QFileInfo(Path("out.pdf")).isSymLink());
+  EXPECT_TRUE(ReadBytes(Path("real/sheet.pdf")).startsWith("%PDF"));
+  EXPECT_EQ(std::filesystem::status(Path("real/sheet.pdf").toStdString()).permissions(),
+            std::filesystem::perms(0640));
+  EXPECT_EQ(Entries(dir_.path()), (QStringList{"out.pdf", "real"}));
+}
+
+TEST_F(ExportTest, ARowWithoutACommaIsNamedWithItsLineNumber) {
+  const QString ana = MakeSet(dir_.path(), QStringLiteral("set"), QStringLiteral("雨が降る。\n"),
+                              {QStringLiteral("雨")});
+  const QString project = MakeProject(dir_.path(), QStringLiteral("p.prj"), {{ana, QStringLiteral("4")}});
+  QByteArray bytes = ReadBytes(project);
+  bytes += QByteArray("lesson-without-comma.ana\r\n");
+  WriteBytes(project, bytes);
+  const Outcome r = Export({project, QStringLiteral("-o"), Path("out.pdf")});
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_EQ(r.err, project + QStringLiteral(" の 6 行目（選択リストの 2 行目）にカンマがないため、"
+                                            "問題ファイルと選択肢の方式に分けられません: "
+                                            "lesson-without-comma.ana\n"));
+  EXPECT_FALSE(QFile::exists(Path("out.pdf")));
+}
+
 // --- Box texts that are no numbers --------------------------------------------
 
 TEST_F(ExportTest, ABoxTextThatIsNoNumberKeepsTheStartValueWithAWarning) {
@@ -766,6 +829,8 @@ TEST(ExportProgram, RunsWithoutADisplayAndReportsItsStatus) {
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  // As on a server without a login session: Qt would note this on standard error.
+  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
 
   auto run = [&](const QStringList& args) {
     QProcess p;
@@ -780,6 +845,7 @@ TEST(ExportProgram, RunsWithoutADisplayAndReportsItsStatus) {
   const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
   auto [status, err] = run({kSample, QStringLiteral("-o"), pdf, QStringLiteral("--seed"), QStringLiteral("3")});
   EXPECT_EQ(status, kExitOk) << err.toStdString();
+  EXPECT_EQ(err, QString());  // nothing but the program's own messages
   EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
 
   std::tie(status, err) = run({kSample, QStringLiteral("--bogus")});

@@ -82,7 +82,7 @@ struct Folder {
   }
   bool has(const QString& name) const { return QFileInfo::exists(path(name)); }
   QStringList entries() const {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
 };
 
@@ -433,17 +433,19 @@ void TestFileSet::writeFailureReportsTheFileAndKeepsWhatWasWritten() {
   QVERIFY2(shown[0].text.startsWith(prefix) && shown[0].text.size() > prefix.size(),
            qPrintable(shown[0].text));
 
-  // The hole file's place is blocked: the text stays written, the decoys are not reached.
-  QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("out.ana.qvtmp")));
+  // A read-only hole file: the save stops before any file of the set is written.
+  folder.put(QStringLiteral("out.ana"), "9,9,9,old\r\n");
+  QVERIFY(QFile::setPermissions(folder.path(QStringLiteral("out.ana")),
+                                QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
   w.save(folder.path(QStringLiteral("out.txt")));
   shown = MessageBox::takeShown();
   QCOMPARE(shown.size(), 1);
+  QCOMPARE(shown[0].kind, MessageBox::Kind::Error);
   QVERIFY2(shown[0].text.startsWith(
                QStringLiteral("ファイル \"%1\" を作成できません。").arg(folder.path(QStringLiteral("out.ana")))),
            qPrintable(shown[0].text));
-  QCOMPARE(folder.get(QStringLiteral("out.txt")), QByteArray("abc"));
-  QVERIFY(!folder.has(QStringLiteral("out.ana")));
-  QVERIFY(!folder.has(QStringLiteral("out.uso")));
+  QCOMPARE(folder.entries(), (QStringList{"in.ana", "in.txt", "in.uso", "out.ana"}));
+  QCOMPARE(folder.get(QStringLiteral("out.ana")), QByteArray("9,9,9,old\r\n"));
   // Nothing in the window changed.
   QVERIFY(w.blankMode->isChecked());
   QCOMPARE(w.holes->text(), QStringLiteral("1"));
@@ -466,9 +468,9 @@ void TestFileSet::holeFileThatCannotBeRewrittenStillOpens() {
   folder.put(QStringLiteral("ro.txt"), "abcdef");
   const QByteArray untidy("2,0,1,a\r\n\r\n2,3,2,de");
   folder.put(QStringLiteral("ro.ana"), untidy);
-  // The rewrite goes through a file beside the hole file; a folder in its
-  // place makes it fail as a read-only set would.
-  QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("ro.ana.qvtmp")));
+  // A hole file the user made read-only is read but never rewritten.
+  QVERIFY(QFile::setPermissions(folder.path(QStringLiteral("ro.ana")),
+                                QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
   Window w;
   w.open(folder.path(QStringLiteral("ro.txt")));
   QCOMPARE(TextsOf(MessageBox::takeShown()), QStringList());
@@ -476,6 +478,7 @@ void TestFileSet::holeFileThatCannotBeRewrittenStillOpens() {
   QCOMPARE(w.holes->text(), QStringLiteral("2"));
   QCOMPARE(w.memo(), QStringLiteral("(  )bc(    )f"));
   QCOMPARE(folder.get(QStringLiteral("ro.ana")), untidy);
+  QCOMPARE(folder.entries(), (QStringList{"ro.ana", "ro.txt"}));
 }
 
 void TestFileSet::decoyFileWithEmptyLinesShowsOnlyTheDecoys() {

@@ -1,6 +1,7 @@
 // Saving and opening projects from the printing tab.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -147,6 +148,9 @@ class TestProject : public QObject {
   void writesTheSiblingPrjAndAsksOnlyForTheChosenName();
   void refusesPathsTheCodePageCannotHold();
   void fileErrorsNameTheFile();
+  void textsTheCodePageCannotHoldAreRefusedNamingTheBox_data();
+  void textsTheCodePageCannotHoldAreRefusedNamingTheBox();
+  void folderNameGivesTheFileErrorWithoutTheQuestion();
 };
 
 void TestProject::savedRightAfterStart() {
@@ -504,10 +508,10 @@ void TestProject::fileErrorsNameTheFile() {
            qPrintable(shown[0]));
   QVERIFY(shown[0].size() > QStringLiteral("ファイル \"%1\" を作成できません。").arg(unwritable).size());
 
-  // A write that fails half-way leaves the project that was there whole (a
-  // folder in the place of the temporary copy makes the write fail).
+  // A project the user made read-only is not replaced.
   WriteBytes(w.path("keep.prj"), "previous project\r\n");
-  QVERIFY(QDir(w.dir.path()).mkdir("keep.prj.qvtmp"));
+  QVERIFY(QFile::setPermissions(w.path("keep.prj"),
+                                QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
   w.save(w.path("keep.prj"));
   shown = ShownTexts();
   QCOMPARE(shown.size(), 2);  // the overwrite question, then the failure
@@ -525,6 +529,64 @@ void TestProject::fileErrorsNameTheFile() {
   QCOMPARE(w.form->PrjFileName, unreadable);
   QCOMPARE(w.rows(), before);
   w.verifyListBoxes();
+}
+
+void TestProject::textsTheCodePageCannotHoldAreRefusedNamingTheBox_data() {
+  QTest::addColumn<QString>("box");       // objectName of the line edit, or "font"
+  QTest::addColumn<QString>("caption");   // what the refusal names
+  QTest::newRow("sentence 1") << "edQSentence1" << QStringLiteral("選択肢の方式１・２の問題文");
+  QTest::newRow("sentence 3") << "edQSentence3" << QStringLiteral("選択肢の方式４の問題文");
+  QTest::newRow("left margin") << "edLeftMargin" << QStringLiteral("マージン左端");
+  QTest::newRow("font") << "font" << QStringLiteral("文字の種類とサイズ設定");
+}
+
+void TestProject::textsTheCodePageCannotHoldAreRefusedNamingTheBox() {
+  QFETCH(QString, box);
+  QFETCH(QString, caption);
+  Window w;
+  w.add({w.path("a.ana")}, 0);
+  const QString hangul = QStringLiteral("한글");
+  if (box == QLatin1String("font")) {
+    w.chooseFont(hangul, 12);
+  } else {
+    w.edit(qPrintable(box))->setText(QStringLiteral("問題") + hangul);
+  }
+  MessageBox::takeShown();
+  MessageBox::takeBeeps();
+
+  FileDialog::setNextFileName(w.path("p.prj"));
+  w.press("btnProjectSave");
+  QCOMPARE(MessageBox::takeBeeps(), 1);
+  QCOMPARE(ShownTexts(), QStringList{QStringLiteral("「%1」の文字 (%2) は Shift-JIS で表せないため、"
+                                                    "プロジェクトを保存できません。")
+                                         .arg(caption, hangul)});
+  QVERIFY(QDir(w.dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+  // Mended, the save goes through with the name still queued: the refusal
+  // came before the dialog.
+  if (box == QLatin1String("font")) {
+    w.chooseFont(QStringLiteral("IPAMincho"), 12);
+  } else {
+    w.edit(qPrintable(box))->setText(QStringLiteral("30"));
+  }
+  w.press("btnProjectSave");
+  QVERIFY(QFile::exists(w.path("p.prj")));
+}
+
+void TestProject::folderNameGivesTheFileErrorWithoutTheQuestion() {
+  Window w;
+  w.add({w.path("a.ana")}, 0);
+  QVERIFY(QDir(w.dir.path()).mkdir("box.prj"));
+  w.save(w.path("box.prj"));
+  QCOMPARE(MessageBox::takeBeeps(), 0);  // no overwrite question
+  const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+  QCOMPARE(shown.size(), 1);
+  QCOMPARE(shown[0].kind, MessageBox::Kind::Error);
+  const QString prefix = QStringLiteral("ファイル \"%1\" を作成できません。").arg(w.path("box.prj"));
+  QVERIFY2(shown[0].text.startsWith(prefix) && shown[0].text.size() > prefix.size(), qPrintable(shown[0].text));
+  QVERIFY(QFileInfo(w.path("box.prj")).isDir());
+  QCOMPARE(QDir(w.path("box.prj")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList());
 }
 
 QTEST_MAIN(TestProject)

@@ -6,6 +6,7 @@
 
 #include "Fonts.h"
 #include "MessageBox.h"
+#include "files/FileSetWriter.h"
 #include "text/AppError.h"
 
 namespace qv::exporter {
@@ -15,15 +16,16 @@ int RunExport(const ExportOptions& options, std::ostream& err) {
     const std::optional<ExportWorksheet> worksheet = BuildWorksheet(options, err);
     if (!worksheet) return kExitFailure;
 
-    // Every file is made whole under a temporary name first; only then are
-    // they put in place.
+    // Every output is made whole first; then every target is checked (a
+    // folder, a read-only file) before any of them is replaced, and they are
+    // put in place together or not at all.
     const std::vector<PlannedOutput> planned = PlanOutputs(options);
-    std::vector<std::unique_ptr<StagedFile>> staged;
+    std::vector<FileChange> changes;
     for (const PlannedOutput& p : planned) {
-      staged.push_back(std::make_unique<StagedFile>(p.target));
-      p.output->Write(*worksheet, *staged.back());
+      const FileRef file{NativePathOf(p.target), ShownName(p.target)};
+      changes.push_back(FileChange::Write(file, p.output->Bytes(*worksheet, file.shown)));
     }
-    for (const std::unique_ptr<StagedFile>& file : staged) file->Commit();
+    ReplaceFilesTogether(changes);
     return kExitOk;
   } catch (const AppError& error) {
     err << ConsoleText(ErrorText(error)) << '\n';
@@ -52,7 +54,26 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
   return RunExport(parsed.options, err);
 }
 
+namespace {
+
+// Standard error carries the program's own messages only: Qt's notes about
+// the environment (such as a missing XDG_RUNTIME_DIR on a server) are no
+// concern of the user's. Critical and fatal reports still go through.
+QtMessageHandler qtDefaultHandler = nullptr;
+
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtCriticalMsg && type != QtFatalMsg) return;
+  if (qtDefaultHandler) {
+    qtDefaultHandler(type, context, message);
+  } else {
+    std::cerr << message.toStdString() << '\n';
+  }
+}
+
+}  // namespace
+
 int ExportMain(int argc, char* argv[]) {
+  qtDefaultHandler = qInstallMessageHandler(QuietQtMessages);
   QStringList args;
   for (int i = 1; i < argc; ++i) args.push_back(QString::fromLocal8Bit(argv[i]));
 

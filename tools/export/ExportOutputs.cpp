@@ -1,6 +1,7 @@
 #include "ExportOutputs.h"
 
 #include <span>
+#include <QBuffer>
 
 #include "Cp932Codec.h"
 #include "HtmlTextConversion.h"
@@ -11,23 +12,26 @@
 
 namespace qv::exporter {
 
-void PdfOutput::Write(const ExportWorksheet& worksheet, StagedFile& file) const {
-  if (!WritePdf(*worksheet.document, file.TempPath(), worksheet.document->Title)) {
-    throw AppError::CannotCreate(file.Shown(), "the PDF could not be written");
+std::string PdfOutput::Bytes(const ExportWorksheet& worksheet, const SjisString& shown) const {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!WritePdf(*worksheet.document, buffer, worksheet.document->Title)) {
+    throw AppError::CannotCreate(shown, "the PDF could not be written");
   }
+  return buffer.data().toStdString();
 }
 
-void TextOutput::Write(const ExportWorksheet& worksheet, StagedFile& file) const {
+std::string TextOutput::Bytes(const ExportWorksheet& worksheet, const SjisString&) const {
   const SjisString bytes = worksheet.created.Text();
-  file.WriteBytes(utf8_ ? FromSjis(bytes).toStdString() : bytes);
+  return utf8_ ? FromSjis(bytes).toStdString() : bytes;
 }
 
-void HtmlOutput::Write(const ExportWorksheet& worksheet, StagedFile& file) const {
+std::string HtmlOutput::Bytes(const ExportWorksheet& worksheet, const SjisString&) const {
   // The salt has its own sequence, so the page does not change the choice
   // order that the seed gives the paper.
   StandardRandomSource random = seed_ ? StandardRandomSource(*seed_ ^ 0x9e3779b9u) : StandardRandomSource();
   const HtmlWorksheet page(worksheet.settings, QtHtmlTextConversion());
-  file.WriteBytes(page.Write(worksheet.versions, PageSalt(random)));
+  return page.Write(worksheet.versions, PageSalt(random));
 }
 
 std::vector<PlannedOutput> PlanOutputs(const ExportOptions& options) {

@@ -1,11 +1,12 @@
 #pragma once
 // The files an export writes, one small unit each over the built worksheet.
-// Every output is written whole under a temporary name; the command puts
-// them in place together only when all of them succeeded.
+// Every output is made whole in memory first; the command then puts them in
+// place together (ReplaceFilesTogether), or none of them.
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ExportOptions.h"
@@ -17,21 +18,21 @@ namespace qv::exporter {
 class ExportOutput {
  public:
   virtual ~ExportOutput() = default;
-  // Writes the output into the staged file. Throws AppError.
-  virtual void Write(const ExportWorksheet& worksheet, StagedFile& file) const = 0;
+  // The output's bytes. Throws AppError naming shown, the output's file.
+  virtual std::string Bytes(const ExportWorksheet& worksheet, const SjisString& shown) const = 0;
 };
 
 // The pages as PDF.
 class PdfOutput : public ExportOutput {
  public:
-  void Write(const ExportWorksheet& worksheet, StagedFile& file) const override;
+  std::string Bytes(const ExportWorksheet& worksheet, const SjisString& shown) const override;
 };
 
 // The created-problem text, in Shift-JIS or UTF-8.
 class TextOutput : public ExportOutput {
  public:
   explicit TextOutput(bool utf8) : utf8_(utf8) {}
-  void Write(const ExportWorksheet& worksheet, StagedFile& file) const override;
+  std::string Bytes(const ExportWorksheet& worksheet, const SjisString& shown) const override;
 
  private:
   bool utf8_;
@@ -42,7 +43,7 @@ class TextOutput : public ExportOutput {
 class HtmlOutput : public ExportOutput {
  public:
   explicit HtmlOutput(std::optional<std::uint32_t> seed) : seed_(seed) {}
-  void Write(const ExportWorksheet& worksheet, StagedFile& file) const override;
+  std::string Bytes(const ExportWorksheet& worksheet, const SjisString& shown) const override;
 
  private:
   std::optional<std::uint32_t> seed_;

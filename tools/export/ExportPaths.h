@@ -1,6 +1,6 @@
 #pragma once
-// Paths of the exporter: command-line and project paths to native paths, the
-// names its messages show, and files made whole before they replace a target.
+// Paths of the exporter: command-line and project paths to native paths and
+// the names its messages show.
 #include <QString>
 #include <filesystem>
 #include <string_view>
@@ -20,31 +20,5 @@ SjisString ShownName(const QString& path);
 
 // Whether two command-line paths name the same file.
 bool SameFile(const QString& a, const QString& b);
-
-// A file written under a temporary name beside its target and renamed over
-// the target only when it is whole. The temporary is removed unless committed.
-class StagedFile {
- public:
-  // Throws AppError (the file error of the target) when no temporary can be made.
-  explicit StagedFile(const QString& target);
-  StagedFile(const StagedFile&) = delete;
-  StagedFile& operator=(const StagedFile&) = delete;
-  ~StagedFile();
-
-  const QString& Target() const { return target_; }
-  const QString& TempPath() const { return temp_; }
-  const SjisString& Shown() const { return shown_; }
-
-  // Throws AppError when the bytes cannot be written whole.
-  void WriteBytes(const std::string& bytes);
-  // Puts the file in place. Throws AppError.
-  void Commit();
-
- private:
-  QString target_;
-  SjisString shown_;
-  QString temp_;
-  bool committed_ = false;
-};
 
 }  // namespace qv::exporter

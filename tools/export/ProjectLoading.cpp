@@ -1,11 +1,16 @@
 #include "ProjectLoading.h"
 
+#include "Cp932Codec.h"
 #include "MessageBox.h"
 #include "text/AppError.h"
 #include "text/NumberFromText.h"
 
 namespace qv::exporter {
 namespace {
+
+// Index of the first line of the selection rows (after the settings line and
+// the three sentences).
+constexpr std::size_t kFirstRowLine = 1 + kProjectSentenceCount;
 
 // The start texts of the five boxes of the printing tab, in project order.
 std::array<SjisString, kProjectBoxCount> StartBoxTexts(const WorksheetSettings& s) {
@@ -59,11 +64,26 @@ void SettingsProjectTarget::AddRow(const SjisString& path, const SjisString& dig
   rows_.push_back(SelectedSet{path, digit});
 }
 
+void CheckRowsHaveCommas(const FileRef& file, std::string_view bytes) {
+  const std::vector<SjisString> lines = SplitFileLines(bytes);
+  for (std::size_t i = kFirstRowLine; i < lines.size(); ++i) {
+    if (FindByte(lines[i], ',') != std::string_view::npos) continue;
+    const QString text = QStringLiteral(" の %1 行目（選択リストの %2 行目）にカンマがないため、"
+                                        "問題ファイルと選択肢の方式に分けられません: %3")
+                             .arg(i + 1)
+                             .arg(i - kFirstRowLine + 1)
+                             .arg(FromSjis(lines[i]));
+    throw AppError::Message(file.shown, text.toStdString());
+  }
+}
+
 LoadedProject LoadProject(const FileRef& file) {
   LoadedProject loaded;
   loaded.settings = WorksheetSettings::Defaults();
   SettingsProjectTarget target(loaded.settings);
-  ReadProjectFile(file, target);
+  const SjisString bytes = ReadWholeFile(file);
+  ApplyProject(bytes, target);
+  CheckRowsHaveCommas(file, bytes);
   loaded.rows = target.Rows();
   loaded.warnings = target.Warnings();
   return loaded;

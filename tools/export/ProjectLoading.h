@@ -46,7 +46,8 @@ struct LoadedProject {
 };
 
 // Reads a project. Throws AppError (the file cannot be read, a font size that
-// is no whole number, fewer than four lines).
+// is no whole number, fewer than four lines, a row without a comma, which the
+// message names with its line number).
 LoadedProject LoadProject(const FileRef& file);
 
 // The settings of an export: the project's, then the options for what a

@@ -46,8 +46,11 @@ AssemblyFailure Failure(AssemblyFailure::Reason reason, std::size_t row,
 std::vector<std::size_t> OrderOfStarts(const std::vector<std::pair<std::size_t, std::size_t>>& spans) {
   std::vector<std::size_t> order(spans.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
+  // Spans that start at one byte are placed empty one first: HoleSpans puts a
+  // hole that starts where an empty one sits behind it, whatever their order
+  // in the file.
   std::stable_sort(order.begin(), order.end(),
-                   [&spans](std::size_t a, std::size_t b) { return spans[a].first < spans[b].first; });
+                   [&spans](std::size_t a, std::size_t b) { return spans[a] < spans[b]; });
   return order;
 }
 

@@ -51,9 +51,9 @@ SjisString FormatProject(const ProjectContent& content) {
 SjisString ProjectPathFor(std::string_view chosen) { return SiblingPath(chosen, ".prj"); }
 
 SjisString WriteProjectFile(std::string_view chosen, const ProjectContent& content,
-                            const NativePathOf& nativeOf) {
+                            const NativePathOf& nativeOf, FileOps& ops) {
   const SjisString path = ProjectPathFor(chosen);
-  WriteWholeFile(MakeFileRef(path, nativeOf), FormatProject(content));
+  ReplaceFilesTogether({FileChange::Write(MakeFileRef(path, nativeOf), FormatProject(content))}, ops);
   return path;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/FileSetWriter.h"
 #include "files/TextFile.h"
 #include "text/Sjis.h"
 
@@ -85,10 +86,12 @@ SjisString FormatProject(const ProjectContent& content);
 // so set1 and set1.txt both give set1.prj.
 SjisString ProjectPathFor(std::string_view chosen);
 
-// Writes the project to ProjectPathFor(chosen), atomically. Throws
+// Writes the project to ProjectPathFor(chosen), atomically, as
+// ReplaceFilesTogether replaces files (a read-only project is not replaced,
+// mode bits are kept, a link is written through). Throws
 // AppError::CannotCreate. Returns the path written.
 SjisString WriteProjectFile(std::string_view chosen, const ProjectContent& content,
-                            const NativePathOf& nativeOf);
+                            const NativePathOf& nativeOf, FileOps& ops = FileOps::System());
 
 // Applies a project's bytes to target (lines end at CR LF, lone CR or lone
 // LF): rows cleared; line 1 split at its first commas (a missing comma leaves

@@ -1,5 +1,6 @@
 #include "files/QuestionFileSet.h"
 
+#include "files/FileSetWriter.h"
 #include "files/PathNames.h"
 
 namespace qv {
@@ -63,26 +64,22 @@ SjisString FormatHoleFile(const std::vector<HoleLine>& holes) {
 }
 
 SetNameCheck WriteQuestionFileSet(std::string_view chosen, const QuestionSetContent& content,
-                                  const NativePathOf& nativeOf) {
+                                  const NativePathOf& nativeOf, FileOps& ops) {
   const SetNameCheck check = CheckQuestionSetName(chosen);
   if (check != SetNameCheck::Accepted) return check;
 
+  // The three files are replaced together or not at all: new holes over an
+  // old text would point at the wrong characters.
   const QuestionFileNames names = QuestionFileNamesFor(chosen);
-  WriteWholeFile(MakeFileRef(names.text, nativeOf), content.text);
-
+  std::vector<FileChange> changes;
+  changes.push_back(FileChange::Write(MakeFileRef(names.text, nativeOf), content.text));
   const FileRef holes = MakeFileRef(names.holes, nativeOf);
-  if (!content.holes.empty()) {
-    WriteWholeFile(holes, FormatHoleFile(content.holes));
-  } else {
-    DeleteFileIfExists(holes);
-  }
-
+  changes.push_back(content.holes.empty() ? FileChange::Delete(holes)
+                                          : FileChange::Write(holes, FormatHoleFile(content.holes)));
   const FileRef decoys = MakeFileRef(names.decoys, nativeOf);
-  if (!content.decoys.empty()) {
-    WriteWholeFile(decoys, content.decoys);
-  } else {
-    DeleteFileIfExists(decoys);
-  }
+  changes.push_back(content.decoys.empty() ? FileChange::Delete(decoys)
+                                           : FileChange::Write(decoys, content.decoys));
+  ReplaceFilesTogether(changes, ops);
   return check;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/FileSetWriter.h"
 #include "files/HoleLine.h"
 #include "files/TextFile.h"
 #include "text/AppError.h"
@@ -51,13 +52,16 @@ struct QuestionSetContent {
 // The bytes of the hole file: every hole line followed by CR LF.
 SjisString FormatHoleFile(const std::vector<HoleLine>& holes);
 
-// Writes the set under chosen: the text file, then the hole file (deleted when
-// there are no holes), then the decoy file (deleted when the decoy text is
-// empty). Each file is replaced atomically. A name that CheckQuestionSetName
-// does not accept writes and deletes nothing; the check's result is returned.
-// File failures throw AppError::CannotCreate; the files already written stay.
+// Writes the set under chosen, all or nothing (ReplaceFilesTogether): the
+// text file, the hole file (deleted when there are no holes) and the decoy
+// file (deleted when the decoy text is empty). New files are complete on disk
+// before any old one is replaced, and the deletions come last. A name that
+// CheckQuestionSetName does not accept writes and deletes nothing; the check's
+// result is returned. Failures throw AppError::CannotCreate naming the file
+// that failed (also a read-only file of the set, before anything changed);
+// the three old files then stay exactly as they were.
 SetNameCheck WriteQuestionFileSet(std::string_view chosen, const QuestionSetContent& content,
-                                  const NativePathOf& nativeOf);
+                                  const NativePathOf& nativeOf, FileOps& ops = FileOps::System());
 
 // --- Reading, step by step as the open goes.
 
@@ -103,8 +107,9 @@ struct HoleFileRead {
 };
 
 // The holes of the file, or nothing when there is no such file. The file is
-// rewritten tidy only when that changes its bytes; a failed rewrite (read-only
-// file or folder) is reported in the result and does not stop the reading.
+// rewritten tidy only when that changes its bytes and the file is not
+// read-only; a failed rewrite (read-only file or folder) is reported in the
+// result and does not stop the reading.
 // Throws AppError::CannotOpen when the file exists but cannot be read.
 std::optional<HoleFileRead> ReadHoleFile(const FileRef& holes);
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "files/FileSetWriter.h"
 #include "text/AppError.h"
 #include "text/Sjis.h"
 
@@ -47,38 +48,11 @@ std::string ReadWholeFile(const FileRef& file) {
 }
 
 void WriteWholeFile(const FileRef& file, std::string_view bytes) {
-  std::filesystem::path temp = file.native;
-  temp += ".qvtmp";
-  {
-    errno = 0;
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw AppError::CannotCreate(file.shown, SystemReason(errno ? errno : EACCES));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      const int err = errno ? errno : EIO;
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      throw AppError::CannotCreate(file.shown, SystemReason(err));
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file.native, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw AppError::CannotCreate(file.shown, ec.message());
-  }
+  ReplaceFilesTogether({FileChange::Write(file, std::string(bytes))});
 }
 
 std::vector<std::string> SplitFileLines(std::string_view bytes) { return SplitLines(bytes); }
 
-void DeleteFileIfExists(const FileRef& file) {
-  if (!FileExists(file)) return;
-  std::error_code ec;
-  std::filesystem::remove(file.native, ec);
-  if (ec) throw AppError::CannotCreate(file.shown, ec.message());
-}
+void DeleteFileIfExists(const FileRef& file) { ReplaceFilesTogether({FileChange::Delete(file)}); }
 
 }  // namespace qv

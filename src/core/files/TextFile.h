@@ -1,7 +1,8 @@
 #pragma once
-// Whole-file reads and writes of the system's text files. Writes go to a new
-// file beside the target which then replaces it, so a failed or interrupted
-// write leaves the previous file whole.
+// Whole-file reads and writes of the system's text files. Writes go through
+// ReplaceFilesTogether (FileSetWriter.h): a new file beside the target which
+// then replaces it, so a failed or interrupted write leaves the previous file
+// whole; read-only files are never replaced.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,8 +33,10 @@ bool FileExists(const FileRef& file);
 // The file's bytes. Throws AppError::CannotOpen with the system's reason.
 std::string ReadWholeFile(const FileRef& file);
 
-// Replaces the file's content by bytes, atomically. Throws
-// AppError::CannotCreate with the system's reason; the old file then stays.
+// Replaces the file's content by bytes, atomically, keeping its mode bits and
+// writing through a symbolic link. Throws AppError::CannotCreate with the
+// system's reason (also for a read-only file or a folder); the old file then
+// stays.
 void WriteWholeFile(const FileRef& file, std::string_view bytes);
 
 // The lines of a file's bytes: a line ends at CR LF, a lone CR or a lone LF.
@@ -42,7 +45,8 @@ void WriteWholeFile(const FileRef& file, std::string_view bytes);
 // that is not valid Shift-JIS (in valid text they are never a second byte).
 std::vector<std::string> SplitFileLines(std::string_view bytes);
 
-// Deletes the file if it exists. Throws AppError::CannotCreate when it cannot.
+// Deletes the file if it exists (a link is removed itself). Throws
+// AppError::CannotCreate when it cannot, or when the file is read-only.
 void DeleteFileIfExists(const FileRef& file);
 
 }  // namespace qv

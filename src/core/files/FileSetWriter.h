@@ -1,0 +1,54 @@
+#pragma once
+// Replacing several files as one: either every file gets its new content (and
+// every file to delete is gone) or every file stays exactly as it was.
+//
+//   1. Every target is checked first: a folder, or a file the user made
+//      read-only (no write permission bit, or no write access), stops the
+//      whole change before anything is written.
+//   2. Every new content goes to a temporary file beside its target, is
+//      flushed to disk (fsync) and gets the target's mode bits.
+//   3. Only when all are complete, each temporary file is renamed over its
+//      target and the folders are flushed; then the files to delete go. A
+//      failure here puts the earlier files back.
+//
+// A target that is a symbolic link is written through to the file it points
+// at (the link stays a link). Any failure throws AppError::CannotCreate naming
+// the file that failed with the system's reason; no temporary file is left.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/TextFile.h"
+
+namespace qv {
+
+// The system calls the writer makes, behind a seam so that tests can make one
+// of them fail. Each returns 0 (Write: the bytes written) or -1 with errno.
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+  virtual long Write(int fd, const char* data, std::size_t size);
+  virtual int Sync(int fd);
+  virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+
+  // The operations of the running system.
+  static FileOps& System();
+};
+
+struct FileChange {
+  FileRef file;
+  std::optional<std::string> bytes;  // nothing: delete the file if it exists
+
+  static FileChange Write(FileRef file, std::string bytes) { return {std::move(file), std::move(bytes)}; }
+  static FileChange Delete(FileRef file) { return {std::move(file), std::nullopt}; }
+};
+
+// Carries out every change or none (see above).
+void ReplaceFilesTogether(const std::vector<FileChange>& changes, FileOps& ops = FileOps::System());
+
+// The file a path names once symbolic links are followed (a dangling link
+// gives the path it points at). Paths that are no links come back as they are.
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+
+}  // namespace qv
