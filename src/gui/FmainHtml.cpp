@@ -2,7 +2,6 @@
 // on a tablet or PC, from the same assembly as the printed sheets.
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <span>
 
 #include "Cp932Codec.h"
@@ -10,8 +9,10 @@
 #include "Fmain.h"
 #include "HtmlTextConversion.h"
 #include "MessageBox.h"
+#include "NativePaths.h"
 #include "ReplaceQuestion.h"
 #include "builder/HtmlWorksheet.h"
+#include "files/FileSetWriter.h"
 #include "text/AppError.h"
 
 namespace qv {
@@ -33,14 +34,11 @@ QString ProposedName(const QString& projectPath) {
   return project.dir().filePath(project.completeBaseName() + QStringLiteral(".html"));
 }
 
-// Writes the bytes whole under the name, or not at all. Throws AppError.
+// Writes the bytes whole under the name, or not at all: as every file the
+// program writes, a read-only file is not replaced, the mode bits stay and a
+// link is written through. Throws AppError.
 void WriteWholeFile(const QString& path, const std::string& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !file.commit()) {
-    throw AppError::CannotCreate(ToSjis(QFileInfo(path).fileName()), file.errorString().toStdString());
-  }
+  ReplaceFilesTogether({FileChange::Write(FileRef{NativePathOfText(path), ToSjis(path)}, bytes)});
 }
 
 }  // namespace
