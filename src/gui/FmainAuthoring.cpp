@@ -141,7 +141,7 @@ void TForm1::ColourSource(const ByteRange& range, const QColor& colour, bool sel
 
 void TForm1::ShowWholeView() {
   reMemo->setPlainText(SjisToWidgetText(Document.View()));
-  ViewPositions.Reset();  // scanned at its first use
+  ViewPositions.Rebuild(Document.View());  // an edit of the view needs it in step
 }
 
 void TForm1::ShowViewFromSource(const QString& sourceText) {
@@ -168,7 +168,7 @@ void TForm1::ShowViewFromSource(const QString& sourceText) {
   }
   view.append(QStringView(sourceText).mid(done));
   reMemo->setPlainText(view);
-  ViewPositions.Reset();  // scanned at its first use
+  ViewPositions.Rebuild(Document.View());  // an edit of the view needs it in step
 }
 
 void TForm1::ApplyViewReplacement(const ViewReplacement& replacement) {
