@@ -155,7 +155,7 @@ void TForm1::ColourSource(const ByteRange& range, const QColor& colour, bool sel
 
 void TForm1::ShowWholeView() {
   reMemo->setPlainText(SjisToWidgetText(Document.View()));
-  ViewPositions.Rebuild(Document.View());
+  ViewPositions.Rebuild(Document.View());  // an edit of the view needs it in step
 }
 
 void TForm1::ShowViewFromSource(const QString& sourceText) {
@@ -182,7 +182,7 @@ void TForm1::ShowViewFromSource(const QString& sourceText) {
   }
   view.append(QStringView(sourceText).mid(done));
   reMemo->setPlainText(view);
-  ViewPositions.Rebuild(Document.View());
+  ViewPositions.Rebuild(Document.View());  // an edit of the view needs it in step
 }
 
 void TForm1::ApplyViewReplacement(const ViewReplacement& replacement) {

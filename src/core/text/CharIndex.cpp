@@ -41,6 +41,7 @@ void CharIndexMap::Reset() {
   totalBytes_ = 0;
   totalChars_ = 0;
   built_ = false;
+  hintValid_ = false;
   tailOpen_ = false;
 }
 
@@ -90,6 +91,7 @@ void CharIndexMap::ScanTail(std::string_view text) {
 }
 
 void CharIndexMap::RebuildTrees() {
+  hintValid_ = false;
   const std::size_t n = blocks_.size();
   byteTree_.assign(n + 1, 0);
   charTree_.assign(n + 1, 0);
@@ -188,10 +190,26 @@ CharIndexMap::Place CharIndexMap::PlaceOfChar(std::size_t charIndex) const {
   return place;
 }
 
-std::size_t CharIndexMap::CharsBeforeBlock(std::size_t block) const {
-  std::size_t chars = 0;
-  for (std::size_t i = block; i > 0; i -= i & (~i + 1)) chars += charTree_[i];
-  return chars;
+CharIndexMap::Place CharIndexMap::PlaceOfByteNear(std::size_t byte) {
+  if (hintValid_ && byte >= hint_.byte) {
+    Place place = hint_;
+    for (int step = 0; step < 8; ++step) {
+      const Piece& piece = blocks_[place.block].pieces[place.piece];
+      if (byte < place.byte + piece.bytes) {
+        hint_ = place;
+        return place;
+      }
+      place.byte += piece.bytes;
+      place.chars += piece.chars;
+      if (++place.piece == blocks_[place.block].pieces.size()) {
+        place.piece = 0;
+        if (++place.block == blocks_.size()) break;
+      }
+    }
+  }
+  hint_ = PlaceOfByte(byte);
+  hintValid_ = true;
+  return hint_;
 }
 
 // ---- lookups
@@ -208,7 +226,7 @@ std::size_t CharIndexMap::ByteOf(std::string_view text, std::size_t charIndex) {
 std::size_t CharIndexMap::CharOf(std::string_view text, std::size_t byte) {
   Sync(text);
   if (byte >= totalBytes_) return totalChars_;
-  const Place place = PlaceOfByte(byte);
+  const Place place = PlaceOfByteNear(byte);
   std::size_t at = place.byte;
   std::size_t chars = place.chars;
   while (true) {
@@ -306,6 +324,7 @@ void CharIndexMap::ReplaceBlocks(std::size_t first, std::size_t last, std::vecto
     }
     made.push_back(std::move(block));
   }
+  hintValid_ = false;
   if (first == last && made.size() == 1) {
     // One block for one: update the trees along its path.
     const long long byteDelta = static_cast<long long>(made[0].bytes) - static_cast<long long>(blocks_[first].bytes);

@@ -82,11 +82,13 @@ class CharIndexMap {
   void ScanTail(std::string_view text);
   // The piece that holds byte (< total bytes), or character index (< total).
   Place PlaceOfByte(std::size_t byte) const;
+  // The same, walking on from the piece last found when byte lies a few
+  // pieces after it (lookups in order, as when holes are coloured).
+  Place PlaceOfByteNear(std::size_t byte);
   Place PlaceOfChar(std::size_t charIndex) const;
   // Blocks [first, last] are replaced by blocks made of pieces.
   void ReplaceBlocks(std::size_t first, std::size_t last, std::vector<Piece>& pieces);
   void RebuildTrees();
-  std::size_t CharsBeforeBlock(std::size_t block) const;
 
   std::vector<Block> blocks_;
   std::vector<std::size_t> byteTree_;  // Fenwick trees over blocks_, 1-based
@@ -94,6 +96,8 @@ class CharIndexMap {
   std::size_t totalBytes_ = 0;
   std::size_t totalChars_ = 0;
   bool built_ = false;
+  Place hint_;              // the piece last found by PlaceOfByteNear
+  bool hintValid_ = false;  // false after any change of the pieces
   bool tailOpen_ = false;  // the text past totalBytes_ is not scanned yet
 };
 
