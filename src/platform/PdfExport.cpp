@@ -6,7 +6,7 @@
 namespace qv {
 
 bool WritePdf(const PreviewDocument& document, const QString& path, const QString& title, int dpi,
-              const PagePrintedFn& onPrinted) {
+              const PagePrintedFn& onPrinted, const std::optional<QDateTime>& creationDate) {
   if (document.PageCount() <= 0) return false;
   bool ok = false;
   {
@@ -16,7 +16,36 @@ bool WritePdf(const PreviewDocument& document, const QString& path, const QStrin
     writer.setResolution(dpi);
     ok = PrintPages(writer, document, 1, document.PageCount(), onPrinted);
   }
+  if (ok && creationDate) ok = SetPdfCreationDate(path, *creationDate);
   return ok && QFile::exists(path);
+}
+
+bool SetPdfCreationDate(const QString& path, const QDateTime& date) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  QByteArray bytes = file.readAll();
+  static const QByteArray kKey = QByteArrayLiteral("/CreationDate (D:");
+  const qsizetype at = bytes.indexOf(kKey);
+  if (at < 0) return false;
+  const qsizetype digits = at + kKey.size();
+  const qsizetype end = bytes.indexOf(')', digits);
+  if (end < 0 || end - digits < 15) return false;
+  // The zone keeps its length: "Z" stays, a "+HH'MM'" becomes "+00'00'".
+  const qsizetype zoneLength = end - digits - 14;
+  QByteArray zone;
+  if (zoneLength == 1) {
+    zone = QByteArrayLiteral("Z");
+  } else if (zoneLength == 7) {
+    zone = QByteArrayLiteral("+00'00'");
+  } else {
+    return false;
+  }
+  const QByteArray stamp =
+      date.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + zone;
+  if (stamp.size() != end - digits) return false;
+  bytes.replace(digits, stamp.size(), stamp);
+  if (!file.seek(0) || file.write(bytes) != bytes.size()) return false;
+  return file.flush();
 }
 
 }  // namespace qv
