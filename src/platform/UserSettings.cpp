@@ -1,0 +1,37 @@
+#include "UserSettings.h"
+
+#include <QSettings>
+
+namespace qv {
+namespace {
+
+const QString kTypeset = QStringLiteral("worksheet/typeset");
+const QString kVersions = QStringLiteral("worksheet/versions");
+
+}  // namespace
+
+UserSettings::UserSettings()
+    : store_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                         QStringLiteral("Quorvane"), QStringLiteral("Quorvane"))) {}
+
+UserSettings::UserSettings(const QString& iniPath)
+    : store_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+
+UserSettings::~UserSettings() = default;
+
+WorksheetOptions UserSettings::LoadWorksheetOptions() const {
+  WorksheetOptions options;
+  options.typeset = store_->value(kTypeset, false).toBool();
+  bool ok = false;
+  const int versions = store_->value(kVersions, 1).toInt(&ok);
+  if (ok && versions >= 1 && versions <= WorksheetOptions::kMaxVersions) options.versions = versions;
+  return options;
+}
+
+void UserSettings::SaveWorksheetOptions(const WorksheetOptions& options) {
+  store_->setValue(kTypeset, options.typeset);
+  store_->setValue(kVersions, options.versions);
+  store_->sync();
+}
+
+}  // namespace qv

@@ -1,0 +1,27 @@
+#pragma once
+// The user's own choices that a project file does not hold, kept between runs
+// in the user's settings store.
+#include <QString>
+#include <memory>
+
+#include "shell/WorksheetOptions.h"
+
+class QSettings;
+
+namespace qv {
+
+class UserSettings {
+ public:
+  UserSettings();                                 // the user's settings store
+  explicit UserSettings(const QString& iniPath);  // a store of its own, for tests
+  ~UserSettings();
+
+  // Values out of range or of the wrong kind read as their defaults.
+  WorksheetOptions LoadWorksheetOptions() const;
+  void SaveWorksheetOptions(const WorksheetOptions& options);
+
+ private:
+  std::unique_ptr<QSettings> store_;
+};
+
+}  // namespace qv

@@ -1,0 +1,46 @@
+#pragma once
+// The files an export writes, one small unit each over the built worksheet.
+// Every output is written whole under a temporary name; the command puts
+// them in place together only when all of them succeeded.
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "ExportOptions.h"
+#include "ExportPaths.h"
+#include "ExportWorksheet.h"
+
+namespace qv::exporter {
+
+class ExportOutput {
+ public:
+  virtual ~ExportOutput() = default;
+  // Writes the output into the staged file. Throws AppError.
+  virtual void Write(const ExportWorksheet& worksheet, StagedFile& file) const = 0;
+};
+
+// The pages as PDF.
+class PdfOutput : public ExportOutput {
+ public:
+  void Write(const ExportWorksheet& worksheet, StagedFile& file) const override;
+};
+
+// The created-problem text, in Shift-JIS or UTF-8.
+class TextOutput : public ExportOutput {
+ public:
+  explicit TextOutput(bool utf8) : utf8_(utf8) {}
+  void Write(const ExportWorksheet& worksheet, StagedFile& file) const override;
+
+ private:
+  bool utf8_;
+};
+
+struct PlannedOutput {
+  QString target;
+  std::unique_ptr<ExportOutput> output;
+};
+
+// The outputs the options ask for, in the order they are written.
+std::vector<PlannedOutput> PlanOutputs(const ExportOptions& options);
+
+}  // namespace qv::exporter

@@ -1,0 +1,43 @@
+#include "ExportWorksheet.h"
+
+#include "ExportPaths.h"
+#include "MessageBox.h"
+#include "ProjectLoading.h"
+#include "builder/Assembler.h"
+#include "builder/RandomSource.h"
+#include "builder/WorksheetDrawer.h"
+
+namespace qv::exporter {
+
+std::string ConsoleText(const QString& text) {
+  QString out = text;
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return out.toStdString();
+}
+
+std::optional<ExportWorksheet> BuildWorksheet(const ExportOptions& options, std::ostream& err) {
+  const FileRef projectFile{NativePathOf(options.project), ShownName(options.project)};
+  LoadedProject project = LoadProject(projectFile);
+  for (const QString& warning : project.warnings) {
+    err << "warning: " << ConsoleText(warning) << '\n';
+  }
+  ApplyOptions(options, project.settings);
+
+  ExportWorksheet worksheet;
+  worksheet.settings = project.settings;
+  StandardRandomSource random = options.seed ? StandardRandomSource(*options.seed) : StandardRandomSource();
+  const std::optional<AssemblyFailure> failure = AssembleWorksheet(
+      project.rows, worksheet.settings, random,
+      [](const SjisString& path) { return NativePathOfSjis(path); }, worksheet.sets);
+  if (failure) {
+    err << ConsoleText(ErrorText(failure->Message())) << '\n';
+    return std::nullopt;
+  }
+
+  worksheet.document = std::make_unique<TplPrev>();
+  worksheet.document->SetForceA4(true);
+  WorksheetDrawer(*worksheet.document, worksheet.settings).DrawDocument(worksheet.sets, worksheet.created);
+  return worksheet;
+}
+
+}  // namespace qv::exporter
