@@ -1,6 +1,7 @@
 #include "GlyphAdvanceTable.h"
 
 #include <QGlyphRun>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
@@ -13,6 +14,18 @@ namespace {
 // Characters that a layout treats by their place in the line (tabs) or that
 // draw nothing of their own.
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// True when the character joins the one before or after it into one grapheme
+// (the half-width sound marks ﾞ and ﾟ do): a layout places the cursor only at
+// the edges of such a cluster, so the widths of its prefixes are not sums.
+bool JoinsANeighbour(QChar c) {
+  const QString around = QStringLiteral("x") + c + QStringLiteral("x");
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
+  finder.setPosition(1);
+  if (!finder.isAtBoundary()) return true;
+  finder.setPosition(2);
+  return !finder.isAtBoundary();
+}
 
 }  // namespace
 
@@ -31,7 +44,10 @@ GlyphAdvanceTable::Glyph GlyphAdvanceTable::Learn(std::string_view character) co
   g.known = true;
   const DecodeResult decoded = Cp932Codec::Instance().Decode(character);
   const QString& text = decoded.text;
-  if (!decoded.ok() || text.size() != 1 || IsControl(text[0].unicode())) return g;
+  if (!decoded.ok() || text.size() != 1 || IsControl(text[0].unicode()) ||
+      JoinsANeighbour(text[0])) {
+    return g;
+  }
 
   // The character laid out alone, as a whole text is laid out.
   QTextLayout layout(text, font_);

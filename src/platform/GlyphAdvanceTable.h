@@ -23,8 +23,9 @@ class GlyphAdvanceTable {
     std::int32_t advance = 0;
     std::uint32_t index = 0;  // glyph index in RawFont()
     // False when the character must be shaped with its neighbours: a control
-    // character, bytes that are no valid character, a glyph from another face
-    // than the font's own, or a glyph that may change by context.
+    // character, bytes that are no valid character, a character that joins a
+    // neighbour into one grapheme, a glyph from another face than the font's
+    // own, or a glyph that may change by context.
     bool placed = false;
     bool known = false;
   };

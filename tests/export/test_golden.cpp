@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -22,10 +23,7 @@
 #include "BenchProject.h"
 #include "Cp932Codec.h"
 #include "ExportCommand.h"
-#include "TplPrev.h"
-#include "builder/CreatedText.h"
-#include "builder/RandomSource.h"
-#include "builder/WorksheetDrawer.h"
+#include "ExportWorksheet.h"
 
 namespace qv::exporter {
 namespace {
@@ -112,38 +110,29 @@ QByteArray PdfText(const QString& pdf) {
   return p.readAllStandardOutput();
 }
 
-// The worksheet of a project as the export command builds it with its default
-// options and a fixed seed; paths in the project are taken from `base`.
-struct Built {
-  TplPrev document;
-  CreatedText created;
-};
-
-void Build(const QString& project, const std::filesystem::path& base, Built& built) {
-  LoadedProject loaded = LoadProject({NativePathOf(project), ShownName(project)});
-  WorksheetSettings& s = loaded.settings;
-  s.PrnNum = 1;
-  s.PrintNumOn = 1;
-  s.NameBoxOn = 1;
-  s.rgRandom = 1;
-  s.rgBrackets = 0;
-  StandardRandomSource random(kSeed);
-  AssembledSets sets;
-  const auto failure = AssembleWorksheet(
-      loaded.rows, s, random, [&](const SjisString& path) { return base / NativePathOfSjis(path); },
-      sets);
-  ASSERT_FALSE(failure.has_value());
-  built.document.SetForceA4(true);
-  WorksheetDrawer(built.document, s).DrawDocument(sets, built.created);
+// The worksheet of a project as the export command builds it, with its
+// default options and a fixed seed; relative paths in the project are taken
+// from `base`.
+std::optional<ExportWorksheet> Build(const QString& project, const std::filesystem::path& base) {
+  ExportOptions options;
+  options.project = project;
+  options.seed = kSeed;
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(base.string()));
+  std::ostringstream err;
+  std::optional<ExportWorksheet> built = BuildWorksheet(options, err);
+  QDir::setCurrent(previous);
+  EXPECT_TRUE(built.has_value()) << err.str();
+  return built;
 }
 
 // The golden files of one project: display list, created-problem text, and the
 // text of the PDF written by the command.
 void CheckProject(const QString& name, const QString& project, const std::filesystem::path& base) {
-  Built built;
-  Build(project, base, built);
-  ExpectGolden(name + QStringLiteral(".pages.txt"), DumpPages(built.document));
-  const SjisString created = built.created.Text();
+  const std::optional<ExportWorksheet> built = Build(project, base);
+  ASSERT_TRUE(built.has_value());
+  ExpectGolden(name + QStringLiteral(".pages.txt"), DumpPages(*built->document));
+  const SjisString created = built->created.Text();
   ExpectGolden(name + QStringLiteral(".created.txt"), QByteArray::fromStdString(created));
 
   // The command itself builds the same worksheet and writes the same text.

@@ -7,7 +7,8 @@
 namespace qv::exporter {
 
 void PdfOutput::Write(const ExportWorksheet& worksheet, StagedFile& file) const {
-  if (!WritePdf(*worksheet.document, file.TempPath(), worksheet.document->Title)) {
+  if (!WritePdf(*worksheet.document, file.TempPath(), worksheet.document->Title, 600, {},
+                creationDate_)) {
     throw AppError::CannotCreate(file.Shown(), "the PDF could not be written");
   }
 }
@@ -19,7 +20,7 @@ void TextOutput::Write(const ExportWorksheet& worksheet, StagedFile& file) const
 
 std::vector<PlannedOutput> PlanOutputs(const ExportOptions& options) {
   std::vector<PlannedOutput> planned;
-  if (!options.output.isEmpty()) planned.push_back({options.output, std::make_unique<PdfOutput>()});
+  if (!options.output.isEmpty()) planned.push_back({options.output, std::make_unique<PdfOutput>(options.creationDate)});
   if (!options.textOutput.isEmpty()) {
     planned.push_back({options.textOutput, std::make_unique<TextOutput>(options.utf8)});
   }

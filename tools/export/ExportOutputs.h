@@ -3,7 +3,10 @@
 // Every output is written whole under a temporary name; the command puts
 // them in place together only when all of them succeeded.
 #include <QString>
+#include <QDateTime>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "ExportOptions.h"
@@ -19,10 +22,16 @@ class ExportOutput {
   virtual void Write(const ExportWorksheet& worksheet, StagedFile& file) const = 0;
 };
 
-// The pages as PDF.
+// The pages as PDF, recording the given creation date instead of the time of
+// writing when there is one.
 class PdfOutput : public ExportOutput {
  public:
+  explicit PdfOutput(std::optional<QDateTime> creationDate = std::nullopt)
+      : creationDate_(std::move(creationDate)) {}
   void Write(const ExportWorksheet& worksheet, StagedFile& file) const override;
+
+ private:
+  std::optional<QDateTime> creationDate_;
 };
 
 // The created-problem text, in Shift-JIS or UTF-8.
