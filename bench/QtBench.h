@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "Fonts.h"
 #include "MessageBox.h"
+#include "UserSettings.h"
 
 namespace qv::bench {
 
@@ -27,6 +29,9 @@ inline int RunQtBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   MessageBox::setTestMode(true);
+  // The window starts from its own defaults, whatever the user keeps.
+  QTemporaryDir settingsDir;
+  UserSettings::setTestStore(settingsDir.filePath(QStringLiteral("quorvane.ini")));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks(reporter);

@@ -11,6 +11,11 @@ packages=(
   clang libclang-rt-14-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   poppler-utils xvfb xauth
+  qt6-translations-l10n
+  librsvg2-bin desktop-file-utils appstream shared-mime-info man-db
+  dpkg-dev file
+  cups printer-driver-cups-pdf
+  chromium nodejs
 )
 
 missing=()

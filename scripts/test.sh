@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the core tests,
 # the platform and window tests (offscreen), the same again in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer with a short fuzzing run.
+# AddressSanitizer and UndefinedBehaviorSanitizer with a short fuzzing run;
+# then, as root, printing through a CUPS server of the test's own and the
+# Debian package installed, checked and removed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -11,7 +13,7 @@ export QT_QPA_PLATFORM=offscreen
 echo "== Debug build and tests"
 cmake -S "$root" -B "$root/build/debug" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_BUILD_BENCH=ON
 cmake --build "$root/build/debug" -j "$jobs"
-ctest --test-dir "$root/build/debug" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build/debug" --output-on-failure -j "$jobs" -LE cups
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (clang), tests and a bounded fuzzing run"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -19,4 +21,10 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUI
 cmake --build "$root/build/asan" -j "$jobs"
 # Leak checking is off: Qt keeps its font and platform caches until the process ends.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
+  ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -LE cups
+
+echo "== Printing through a CUPS server of the test's own (root only; it says when it skips)"
+ctest --test-dir "$root/build/debug" --verbose -L cups
+
+echo "== Debian package: build, apt install, validate, run the installed export, remove (root only)"
+"$root/scripts/test-package.sh"

@@ -16,6 +16,7 @@
 
 #include "Cp932Codec.h"
 #include "Fonts.h"
+#include "UserSettings.h"
 #include "widgets/ColorSwatch.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SourceEdit.h"
@@ -121,6 +122,7 @@ void TForm1::CreateControls() {
   PageControl1->setCurrentIndex(0);
   CreateAuthoringTab();
   CreatePrintingTab();
+  CreateVersionsControl();
 }
 
 void TForm1::CreateAuthoringTab() {
@@ -188,6 +190,9 @@ void TForm1::CreatePrintingTab() {
   btnProjectSave = MakeButton(t, "btnProjectSave", QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄを保存"), QRect(144, 8, 130, 28));
   btnCpyClipB = MakeButton(t, "btnCpyClipB", QStringLiteral("作成問題をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ"), QRect(280, 8, 170, 28));
   btnCpyClipB->setEnabled(false);
+  // Beside the preview, its left edge on that of the print settings' box;
+  // created before the preview so that Tab reaches the buttons left to right.
+  btnHtmlSave = MakeButton(t, "btnHtmlSave", QStringLiteral("Webページで保存"), QRect(456, 8, 134, 28));
   btnPreview = MakeButton(t, "btnPreview", QStringLiteral("プレビュー"), QRect(596, 8, 120, 28));
 
   Bevel3 = MakeBevel(t, "Bevel3", QRect(8, 44, 440, 228));
@@ -327,6 +332,7 @@ void TForm1::WireEvents() {
   connect(rgNameBox, &RadioGroup::clicked, this, &TForm1::rgNameBoxClick);
   connect(btnPreview, &QPushButton::clicked, this, &TForm1::btnPreviewClick);
   connect(btnCpyClipB, &QPushButton::clicked, this, &TForm1::btnCpyClipBClick);
+  connect(btnHtmlSave, &QPushButton::clicked, this, &TForm1::btnHtmlSaveClick);
 }
 
 void TForm1::FormCreate() {
@@ -349,6 +355,7 @@ void TForm1::FormCreate() {
   edPrnNum->setText(QString::number(Settings.PrnNum));
   Settings.PrintNumOn = 1;
   Settings.NameBoxOn = 1;
+  LoadVersionsOption();
 }
 
 void TForm1::FormDestroy() {}

@@ -13,6 +13,7 @@
 #include "builder/AssembledSets.h"
 #include "builder/CreatedText.h"
 #include "builder/RandomSource.h"
+#include "shell/WorksheetOptions.h"
 #include "setup/SelectionList.h"
 #include "shell/WorksheetSettings.h"
 #include "TplPrev.h"
@@ -26,6 +27,7 @@ class QMenu;
 class QAction;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace qv {
@@ -34,6 +36,7 @@ class ColorSwatch;
 class RadioGroup;
 class SourceEdit;
 class UpDown;
+class UserSettings;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -87,6 +90,7 @@ class TForm1 : public QWidget {
   QPushButton* btnProjectSave;
   QPushButton* btnCpyClipB;
   QPushButton* btnPreview;
+  QPushButton* btnHtmlSave;
   QLabel* Label3;
   QFrame* Bevel3;
   RadioGroup* rgAnswerPattern;
@@ -147,7 +151,7 @@ class TForm1 : public QWidget {
   QString AnaFileName;
   QString PrjFileName;
   SelectionList Selection;     // slSelectFile with its two list boxes
-  AssembledSets Worksheet;     // the builder's working lists
+  std::vector<AssembledSets> Worksheet;  // the builder's working lists, one per version (A first)
   CreatedText Created;         // the created-problem text (memPrev)
   std::unique_ptr<RandomSource> Random;  // seeded once at start-up
   bool PrintedFlag = false;
@@ -191,6 +195,9 @@ class TForm1 : public QWidget {
   // colour), in one edit of the source view; stops at a hole whose start or
   // length is no number (AppError).
   void ColourHolesReadFromFile();
+  // Opens the question file set of chosen, a path as the open dialog gives it
+  // (what "ﾌｧｲﾙを開く" does once a file is chosen).
+  void OpenQuestionSet(const QString& chosen);
 
   // ---- printing tab set-up and project
   // Row i: the path the open dialog gave for row i of the selection list when
@@ -205,17 +212,35 @@ class TForm1 : public QWidget {
   bool SelectionGuard = false;
   // Shows Selection in lbSelectFile and lbSelectAP, with its selected row.
   void ShowSelection();
+  // Opens the project at chosen (what "ﾌﾟﾛｼﾞｪｸﾄを開く" does once a file is chosen).
+  void OpenProject(const QString& chosen);
   // Converts the text of box into field; a text that is no whole number is
   // reported and the field keeps its value.
   void SetNumberFromBox(QLineEdit* box, std::int32_t& field);
   // A click on a row of source (lbSelectFile or lbSelectAP).
   void SelectRowFrom(QListWidget* source);
 
+  // ---- worksheet builder
+  // The first phase of "プレビュー" and "Webページで保存": reads and assembles
+  // every selected set into lists. A set over its limit, a missing file or a
+  // file error is reported here; false then, and nothing is to be made.
+  bool AssembleSelection(const WorksheetSettings& settings, std::vector<AssembledSets>& versions);
+
   // ---- worksheet settings
   // Settings as the builder reads them: the record plus the controls' sentences and choices.
   WorksheetSettings CurrentSettings() const;
   // Stores the print font and refreshes both labels.
   void SetPrintFont(const SjisString& name, int size);
+
+  // ---- versions of the worksheet ("版数"), kept in the user's settings
+  QLabel* lbVersions;
+  QSpinBox* seVersions;
+  WorksheetOptions Options;                  // as loaded from the user's settings
+  std::unique_ptr<UserSettings> Preferences;  // the user's settings store
+  // Creates "版数" with its spin box in the print settings box and wires it.
+  void CreateVersionsControl();
+  // Shows the number of versions kept in the user's settings.
+  void LoadVersionsOption();
 
  public slots:
   // Start-up and end.
@@ -264,6 +289,8 @@ class TForm1 : public QWidget {
   void btnPreviewClick();
   void plPrev1Print(int page);
   void btnCpyClipBClick();
+  void seVersionsChange(int versions);
+  void btnHtmlSaveClick();
 
  private:
   void CreateControls();

@@ -15,6 +15,7 @@
 #include "MessageBox.h"
 #include "NativePaths.h"
 #include "builder/Assembler.h"
+#include "builder/Versions.h"
 #include "builder/WorksheetDrawer.h"
 #include "files/PathNames.h"
 
@@ -74,28 +75,43 @@ std::vector<SelectedSet> RowsOf(const SelectionList& selection) {
 
 }  // namespace
 
-void TForm1::btnPreviewClick() {
-  PrintedFlag = false;
-  const WorksheetSettings settings = CurrentSettings();
+bool TForm1::AssembleSelection(const WorksheetSettings& settings, std::vector<AssembledSets>& versions) {
   try {
-    // First phase: every selected set is read and assembled before anything is
-    // drawn. A set over its limit, or one whose files are gone, abandons the
-    // preview; the created-problem text, the copy button and the print number
-    // keep what the last preview left.
-    const std::optional<AssemblyFailure> failure =
-        AssembleWorksheet(RowsOf(Selection), settings, *Random,
-                          NativePaths(Selection, SelectLostPaths), Worksheet);
-    if (failure) {
+    // Every selected set is read and assembled before anything is made of
+    // them. A set over its limit, or one whose files are gone, stops here with
+    // its message; the created-problem text, the copy button and the print
+    // number keep what the last preview left. With several versions each is
+    // its own assembly, drawn on from the same random source.
+    const VersionsOutcome outcome =
+        AssembleVersions(RowsOf(Selection), settings, Options.versions, *Random,
+                         NativePaths(Selection, SelectLostPaths), versions);
+    if (outcome.failure) {
       MessageBox::Beep();
-      MessageBox::Inform(this, ErrorText(failure->Message()));
-      return;
+      MessageBox::Inform(this, ErrorText(outcome.failure->Message()));
+      return false;
     }
-    // Second phase: both sheets are drawn into plPrev1, then the preview window
-    // runs modally; plPrev1Print is called from inside its loop.
-    WorksheetDrawer(*plPrev1, settings).Run(Worksheet, Created);
+    if (outcome.collapse != VersionsCollapse::None) {
+      MessageBox::Inform(this, QString::fromUtf8(CollapseNotice(outcome.collapse)));
+    }
   } catch (const AppError& error) {
     // A hole file with a field that is no whole number, or a file that cannot
     // be read.
+    MessageBox::ShowError(this, error);
+    return false;
+  }
+  return true;
+}
+
+void TForm1::btnPreviewClick() {
+  PrintedFlag = false;
+  const WorksheetSettings settings = CurrentSettings();
+  if (!AssembleSelection(settings, Worksheet)) return;
+  try {
+    // Second phase: the sheets (of every version, with the marking key) are
+    // drawn into plPrev1, then the preview window runs modally; plPrev1Print is
+    // called from inside its loop.
+    WorksheetDrawer(*plPrev1, settings).RunVersions(Worksheet, Created);
+  } catch (const AppError& error) {
     MessageBox::ShowError(this, error);
     return;
   }

@@ -155,8 +155,10 @@ void TForm1::btnFileSaveClick() {
 void TForm1::btnFileOpenClick() {
   const QStringList names = FileDialog::getOpenFileNames(this, kSetFilter);
   if (names.isEmpty()) return;
-  const QString chosen = names.first();
+  OpenQuestionSet(names.first());
+}
 
+void TForm1::OpenQuestionSet(const QString& chosen) {
   const SjisPath path = SjisPathOf(chosen);
   if (!path.lost.isEmpty()) {
     MessageBox::Inform(this, QStringLiteral("ファイル \"%1\" は開けません。"

@@ -128,7 +128,11 @@ void TForm1::btnProjectSaveClick() {
 void TForm1::btnProjectOpenClick() {
   const QStringList chosen = FileDialog::getOpenFileNames(this, kProjectFilter);
   if (chosen.isEmpty()) return;
-  PrjFileName = chosen.first();
+  OpenProject(chosen.first());
+}
+
+void TForm1::OpenProject(const QString& chosen) {
+  PrjFileName = chosen;
 
   // The file is opened by the dialog's own path; messages name it in Shift-JIS.
   const FileRef file{NativePathOfText(PrjFileName), ToSjis(PrjFileName)};

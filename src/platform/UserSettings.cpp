@@ -8,11 +8,20 @@ namespace {
 const QString kTypeset = QStringLiteral("worksheet/typeset");
 const QString kVersions = QStringLiteral("worksheet/versions");
 
+QString& TestStore() {
+  static QString path;
+  return path;
+}
+
+std::unique_ptr<QSettings> UserStore() {
+  if (!TestStore().isEmpty()) return std::make_unique<QSettings>(TestStore(), QSettings::IniFormat);
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvane"),
+                                     QStringLiteral("Quorvane"));
+}
+
 }  // namespace
 
-UserSettings::UserSettings()
-    : store_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                         QStringLiteral("Quorvane"), QStringLiteral("Quorvane"))) {}
+UserSettings::UserSettings() : store_(UserStore()) {}
 
 UserSettings::UserSettings(const QString& iniPath)
     : store_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
@@ -27,6 +36,8 @@ WorksheetOptions UserSettings::LoadWorksheetOptions() const {
   if (ok && versions >= 1 && versions <= WorksheetOptions::kMaxVersions) options.versions = versions;
   return options;
 }
+
+void UserSettings::setTestStore(const QString& iniPath) { TestStore() = iniPath; }
 
 void UserSettings::SaveWorksheetOptions(const WorksheetOptions& options) {
   store_->setValue(kTypeset, options.typeset);

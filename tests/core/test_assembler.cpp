@@ -465,6 +465,71 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"EmptyLinesInside", "A\r\n\r\n\r\nc", {"( )", "", "", "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- Where the blanks stand ------------------------------------------------
+
+struct PlaceCase {
+  const char* name;
+  std::string text;
+  std::vector<qv::Hole> holes;  // (the helper Hole() makes hole lines)
+  std::vector<BlankPlace> places;  // in hole order
+};
+
+class BlankPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
+
+// Each place names the line and the bytes of its own bracket in the question
+// lines, whatever line breaks stand around, inside or next to the holes.
+TEST_P(BlankPlaceTest, PlacesPointAtTheirBrackets) {
+  const PlaceCase& c = GetParam();
+  WorksheetSettings settings = WorksheetSettings::Defaults();
+  settings.rgRandom = 0;
+  settings.rgBrackets = 0;
+  ScriptedRandom random;
+  const SetAssembly set = AssembleSet(4, c.holes, {}, c.text, settings, random);
+  EXPECT_EQ(set.blanks, c.places);
+  const auto spans = HoleSpans(c.text, c.holes);
+  ASSERT_EQ(set.blanks.size(), c.holes.size());
+  for (std::size_t k = 0; k < set.blanks.size(); ++k) {
+    const BlankPlace& place = set.blanks[k];
+    ASSERT_LT(place.line, set.questionLines.size()) << k;
+    const std::string& line = set.questionLines[place.line];
+    ASSERT_LE(place.column + place.length, line.size()) << k;
+    EXPECT_EQ(line.substr(place.column, place.length),
+              BlankBracket(spans[k].second - spans[k].first, c.holes[k].factor, false))
+        << k;
+  }
+}
+
+qv::Hole H(long long start, long long length, long long factor = 1) {
+  return qv::Hole{factor, start, length, "x"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BlankPlaceTest,
+    ::testing::Values(
+        PlaceCase{"OneLine", "ab cd", {H(0, 2), H(3, 2, 2)}, {{0, 0, 4}, {0, 5, 6}}},
+        PlaceCase{"CrLfLines", "ab\r\ncd\r\nef", {H(4, 2), H(8, 1)}, {{1, 0, 4}, {2, 0, 3}}},
+        PlaceCase{"LoneCrAndLf", "a\rb\nc", {H(2, 1), H(4, 1)}, {{1, 0, 3}, {2, 0, 3}}},
+        PlaceCase{"HoleOverALineBreakJoinsLines", "ab\r\ncd\r\nef", {H(1, 4), H(8, 2)},
+                  {{0, 1, 6}, {1, 0, 4}}},
+        PlaceCase{"HoleTakesTheLfOfACrLf", "ab\r\ncd", {H(3, 2)}, {{1, 0, 4}}},
+        PlaceCase{"HoleTakesTheCrOfACrLf", "ab\r\ncd", {H(2, 1)}, {{0, 2, 3}}},
+        PlaceCase{"DoubleByteBefore", std::string(kAiu) + "ab", {H(6, 2)}, {{0, 6, 4}}},
+        PlaceCase{"ShorterBracketsMoveLaterOnesBack", "abcdef gh", {H(0, 6, 0), H(7, 2)},
+                  {{0, 0, 2}, {0, 3, 4}}},
+        PlaceCase{"HolesOutOfOrder", "ab\r\ncd", {H(4, 2), H(0, 2)}, {{1, 0, 4}, {0, 0, 4}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AssemblerTest, BlankPlacesStayInStepWithTheSets) {
+  const std::string one = WriteSet("p1", "xx A\r\nB", Hole(1, 3, 1, "A") + Hole(1, 6, 1, "B"));
+  const std::string two = WriteSet("p2", "C", Hole(2, 0, 1, "C"));
+  ASSERT_FALSE(Run({{one, "4"}, {two, "1"}}).has_value());
+  ASSERT_EQ(lists_.slBlankPlaces.size(), 2u);
+  EXPECT_EQ(lists_.slBlankPlaces[0], (std::vector<BlankPlace>{{0, 3, 3}, {1, 0, 3}}));
+  EXPECT_EQ(lists_.slBlankPlaces[1], (std::vector<BlankPlace>{{0, 0, 4}}));
+  lists_.Clear();
+  EXPECT_TRUE(lists_.slBlankPlaces.empty());
+}
+
 TEST_F(AssemblerTest, LineStartsFollowEachSet) {
   const std::string one = WriteSet("one", "A\r\nb\r\nc", Hole(1, 0, 1, "A"));
   const std::string two = WriteSet("two", "A\r\n", Hole(1, 0, 1, "A"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -182,6 +183,59 @@ TEST_F(ExportTest, CreatedTextWithoutShuffleEqualsTheExpectedText) {
   EXPECT_EQ(QString::fromUtf8(utf8), FromSjis(expected.toStdString()));
 }
 
+// --- The web page ------------------------------------------------------------
+
+TEST_F(ExportTest, WebPageAloneHoldsEveryBlankAndNoAnswer) {
+  const Outcome r = Export({kSample, QStringLiteral("--html"), Path("sheet.html"), QStringLiteral("--no-shuffle"),
+                            QStringLiteral("--print-number"), QStringLiteral("4"), QStringLiteral("--fixed-brackets")});
+  ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+  // Only the page is written: no PDF, nothing left beside it.
+  EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("sheet.html")});
+  const QByteArray bytes = ReadBytes(Path("sheet.html"));
+  ASSERT_TRUE(IsValidUtf8(bytes.toStdString()));
+  const QString page = QString::fromUtf8(bytes);
+  EXPECT_TRUE(page.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"ja\">")));
+  EXPECT_TRUE(page.contains(QStringLiteral("<p class=\"number\">問題No.4</p>")));
+  EXPECT_TRUE(page.contains(QStringLiteral("地球の水は、すがたを変えながら")));
+  // The sample: its twelve holes in each of the four patterns.
+  EXPECT_EQ(page.count(QStringLiteral("class=\"blank\"")), 48);
+  EXPECT_EQ(page.count(QStringLiteral("<select ")), 36);
+  EXPECT_EQ(page.count(QStringLiteral("<input type=\"text\" aria-label=")), 12);
+  EXPECT_TRUE(page.contains(QStringLiteral("aria-label=\"空欄48\"")));
+  // Fixed brackets: every free-writing field as wide as "(    )" (at least 2 em).
+  EXPECT_EQ(page.count(QStringLiteral("style=\"width: 2em\"><span class=\"gap\" style=\"width: 2em\">")), 12);
+  // The framed choices as on paper; no answer bracket of the paper's answer
+  // sheet is in the page.
+  EXPECT_EQ(page.count(QStringLiteral("<li>③水蒸気</li>")), 1);
+  EXPECT_EQ(page.count(QStringLiteral("<li>ウ 水蒸気</li>")), 1);
+  EXPECT_FALSE(page.contains(QStringLiteral("( ①")));
+  EXPECT_FALSE(page.contains(QStringLiteral("( ア")));
+}
+
+TEST_F(ExportTest, WebPageBesideThePdfAndTheSameSeedGivesTheSameFile) {
+  for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")}) {
+    const Outcome r = Export({kSample, QStringLiteral("-o"), Path(name + ".pdf"), QStringLiteral("--html"),
+                              Path(name + ".html"), QStringLiteral("--seed"), QStringLiteral("8")});
+    ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+    EXPECT_TRUE(ReadBytes(Path(name + ".pdf")).startsWith("%PDF"));
+  }
+  EXPECT_EQ(ReadBytes(Path("a.html")), ReadBytes(Path("b.html")));
+  const Outcome other = Export({kSample, QStringLiteral("--html"), Path("c.html"), QStringLiteral("--seed"),
+                                QStringLiteral("9")});
+  ASSERT_EQ(other.status, kExitOk) << other.err.toStdString();
+  EXPECT_NE(ReadBytes(Path("a.html")), ReadBytes(Path("c.html")));
+}
+
+TEST_F(ExportTest, AFailedExportWritesNoWebPage) {
+  const QString ana = MakeSet(dir_.path(), QStringLiteral("many"), QStringLiteral("a b c d e f g h i j k l m n o p q r s t u"),
+                              QString("a b c d e f g h i j k l m n o p q r s t u").split(QLatin1Char(' ')));
+  const QString prj = MakeProject(dir_.path(), QStringLiteral("p.prj"), {{ana, QStringLiteral("1")}});
+  const Outcome r = Export({prj, QStringLiteral("--html"), Path("w.html")});
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("を超えているので印刷できません。"))) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(Path("w.html")));
+}
+
 TEST_F(ExportTest, PrintNumberAndNameBoxFollowTheOptions) {
   if (!HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
   struct Case {
@@ -296,6 +350,116 @@ TEST_F(ExportTest, TheSameSeedGivesTheSameWorksheet) {
     EXPECT_EQ(x1, PdfText(Path("s2.pdf")));
     EXPECT_NE(x1, PdfText(Path("s3.pdf")));
   }
+}
+
+// --- Several versions ---------------------------------------------------------
+
+// The created-problem text cut at its version headings: "【A版】" -> its lines.
+QMap<QString, QStringList> TextByVersion(const QStringList& lines) {
+  QMap<QString, QStringList> parts;
+  QString current;
+  for (const QString& line : lines) {
+    if (line.startsWith(QStringLiteral("【")) && line.endsWith(QStringLiteral("版】"))) {
+      current = line;
+      parts[current];
+      continue;
+    }
+    parts[current].push_back(line);
+  }
+  return parts;
+}
+
+TEST_F(ExportTest, VersionsAreReproducedByTheSeedAndVersionAIsTheSingleWorksheet) {
+  auto exportWith = [&](const QString& name, const QStringList& extra) {
+    const Outcome r = Export(QStringList{kSample, QStringLiteral("-o"), Path(name + ".pdf"),
+                                         QStringLiteral("--text"), Path(name + ".txt"),
+                                         QStringLiteral("--seed"), QStringLiteral("5")} +
+                             extra);
+    EXPECT_EQ(r.status, kExitOk) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+  };
+  exportWith(QStringLiteral("single"), {});
+  exportWith(QStringLiteral("v3"), {QStringLiteral("--versions"), QStringLiteral("3")});
+  exportWith(QStringLiteral("again"), {QStringLiteral("--versions=3")});
+
+  const QByteArray v3 = ReadBytes(Path("v3.txt"));
+  EXPECT_EQ(v3, ReadBytes(Path("again.txt")));
+  const QStringList lines = FromSjis(v3.toStdString()).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.value(0), QStringLiteral("【A版】"));
+  QMap<QString, QStringList> parts = TextByVersion(lines);
+  EXPECT_EQ(parts.keys(), (QStringList{QStringLiteral("【A版】"), QStringLiteral("【B版】"),
+                                       QStringLiteral("【C版】")}));
+
+  // Version A, then the lines of B and of C: the text of one version each,
+  // A's exactly the worksheet a single export gives with the seed.
+  QStringList single = FromSjis(ReadBytes(Path("single.txt")).toStdString()).split(QStringLiteral("\r\n"));
+  single.removeLast();  // after the last CR LF
+  EXPECT_EQ(parts[QStringLiteral("【A版】")], single);
+  EXPECT_EQ(parts[QStringLiteral("【B版】")].size(), single.size());
+  // The last line ends with CR LF like every other.
+  EXPECT_EQ(parts[QStringLiteral("【C版】")].size(), single.size() + 1);
+  EXPECT_EQ(parts[QStringLiteral("【C版】")].last(), QString());
+  parts[QStringLiteral("【C版】")].removeLast();
+  for (const QString& other : {QStringLiteral("【B版】"), QStringLiteral("【C版】")}) {
+    SCOPED_TRACE(other.toStdString());
+    const QStringList& version = parts[other];
+    EXPECT_NE(LinesAfter(version, kMarkerQuestionChoices), LinesAfter(single, kMarkerQuestionChoices));
+    // The same question texts: only the choices and their keys move.
+    EXPECT_EQ(LinesAfter(version, kMarkerQuestionText), LinesAfter(single, kMarkerQuestionText));
+  }
+
+  if (HavePdfToText()) {
+    const QString text = PdfText(Path("v3.pdf"));
+    for (const QString& letter : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+      EXPECT_EQ(text.count(QStringLiteral("問題No.1-") + letter), 2) << text.toStdString();
+    }
+    EXPECT_EQ(text.count(QStringLiteral("解答一覧")), 1);
+    EXPECT_EQ(PdfText(Path("again.pdf")), text);
+  }
+}
+
+TEST_F(ExportTest, VersionsOfFreeWritingAreBuiltOnceWithAWarning) {
+  const QString ana = MakeSet(dir_.path(), QStringLiteral("free"), QStringLiteral("雨が降る。\n"),
+                              {QStringLiteral("雨")});
+  const QString project = MakeProject(dir_.path(), QStringLiteral("free.prj"), {{ana, QStringLiteral("4")}});
+  const Outcome r = Export({project, QStringLiteral("-o"), Path("out.pdf"), QStringLiteral("--text"),
+                            Path("out.txt"), QStringLiteral("--versions"), QStringLiteral("4")});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.err, QStringLiteral("warning: 並べ替える選択肢がないので、どの版も同じになります。1版だけ作ります。\n"));
+  const QString text = FromSjis(ReadBytes(Path("out.txt")).toStdString());
+  EXPECT_TRUE(text.startsWith(kMarkerQuestionText)) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("版】")));
+
+  ExportOptions options;
+  options.project = project;
+  options.output = Path("unused.pdf");
+  options.versions = 4;
+  std::ostringstream err;
+  const std::optional<ExportWorksheet> worksheet = BuildWorksheet(options, err);
+  ASSERT_TRUE(worksheet.has_value());
+  EXPECT_EQ(worksheet->versions.size(), 1u);
+  EXPECT_EQ(worksheet->document->PageCount(), 2);
+}
+
+TEST_F(ExportTest, TheBuiltWorksheetHoldsEveryVersionsAssembly) {
+  ExportOptions options;
+  options.project = kSample;
+  options.output = Path("unused.pdf");
+  options.seed = 8;
+  options.versions = 2;
+  std::ostringstream err;
+  const std::optional<ExportWorksheet> worksheet = BuildWorksheet(options, err);
+  ASSERT_TRUE(worksheet.has_value());
+  ASSERT_EQ(worksheet->versions.size(), 2u);
+  EXPECT_EQ(worksheet->versions[0].SetCount(), worksheet->versions[1].SetCount());
+  EXPECT_NE(worksheet->versions[0].slAnswerKey, worksheet->versions[1].slAnswerKey);
+
+  options.versions = 1;
+  const std::optional<ExportWorksheet> one = BuildWorksheet(options, err);
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(one->versions.size(), 1u);
+  EXPECT_EQ(one->versions[0].slAnswerKey, worksheet->versions[0].slAnswerKey);
+  EXPECT_TRUE(err.str().empty()) << err.str();
 }
 
 // --- Failures: the window's messages, a non-zero status, no file --------------
@@ -500,6 +664,25 @@ TEST(ExportArguments, AcceptsEveryOptionInItsForms) {
   EXPECT_EQ(r.options.seed, 4294967295u);
 }
 
+TEST(ExportArguments, VersionsAreAWholeNumberFromOneTo26) {
+  EXPECT_EQ(ParseArguments({QStringLiteral("a.prj"), QStringLiteral("-o"), QStringLiteral("o.pdf")}).options.versions,
+            1);
+  const std::pair<QStringList, int> accepted[] = {
+      {{QStringLiteral("--versions"), QStringLiteral("1")}, 1},
+      {{QStringLiteral("--versions=26")}, 26},
+      {{QStringLiteral("--versions"), QStringLiteral("+3")}, 3},
+      // One version leaves nothing to shuffle apart: the natural order is allowed.
+      {{QStringLiteral("--versions=1"), QStringLiteral("--no-shuffle")}, 1},
+  };
+  for (const auto& [extra, versions] : accepted) {
+    SCOPED_TRACE(extra.join(QLatin1Char(' ')).toStdString());
+    const ParsedArguments p =
+        ParseArguments(QStringList{QStringLiteral("a.prj"), QStringLiteral("-o"), QStringLiteral("o.pdf")} + extra);
+    ASSERT_EQ(p.action, ParsedArguments::Action::Run) << p.error.toStdString();
+    EXPECT_EQ(p.options.versions, versions);
+  }
+}
+
 TEST(ExportArguments, UsageErrorsExitWithTwo) {
   const QString p = QStringLiteral("a.prj");
   const QString o = QStringLiteral("-o");
@@ -525,7 +708,19 @@ TEST(ExportArguments, UsageErrorsExitWithTwo) {
        "exclude each other"},
       {{p, o, pdf, QStringLiteral("--no-shuffle=1")}, "takes no value"},
       {{p, o, pdf, QStringLiteral("--text"), QStringLiteral("./out.pdf")}, "the same file"},
+      {{p, o, pdf, QStringLiteral("--html"), QStringLiteral("./out.pdf")}, "-o and --html name the same file"},
+      {{p, QStringLiteral("--html"), QStringLiteral("w.html"), QStringLiteral("--text"), QStringLiteral("w.html")},
+       "--text and --html name the same file"},
+      {{p, QStringLiteral("--html"), QString()}, "web page file name is empty"},
       {{p, o, QString()}, "output file name is empty"},
+      {{p, o, pdf, QStringLiteral("--versions"), QStringLiteral("0")}, "'0' is no number of versions"},
+      {{p, o, pdf, QStringLiteral("--versions=27")}, "'27' is no number of versions: give a whole number from 1 to 26"},
+      {{p, o, pdf, QStringLiteral("--versions"), QStringLiteral("two")}, "'two' is no number of versions"},
+      {{p, o, pdf, QStringLiteral("--versions")}, "needs a value"},
+      {{p, o, pdf, QStringLiteral("--no-shuffle"), QStringLiteral("--versions"), QStringLiteral("2")},
+       "--no-shuffle and --versions 2 exclude each other"},
+      {{p, o, pdf, QStringLiteral("--versions=3"), QStringLiteral("--no-shuffle")},
+       "--no-shuffle and --versions 3 exclude each other"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -541,9 +736,9 @@ TEST(ExportArguments, HelpExplainsEveryOptionInEnglishAndJapanese) {
   const Outcome r = Export({QStringLiteral("a.prj"), QStringLiteral("--help")});
   EXPECT_EQ(r.status, kExitOk);
   EXPECT_TRUE(r.err.isEmpty());
-  const QString options[] = {"-o", "--output", "--text", "--utf8", "--print-number",
+  const QString options[] = {"-o", "--output", "--text", "--html", "--utf8", "--print-number",
                              "--no-print-number", "--no-name-box", "--no-shuffle",
-                             "--fixed-brackets", "--seed", "--help", "--version"};
+                             "--fixed-brackets", "--seed", "--versions", "--help", "--version"};
   const qsizetype japanese = r.out.indexOf(QStringLiteral("使い方"));
   ASSERT_GT(japanese, 0);
   EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage:")));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,12 +28,16 @@
 #include "Dialogs.h"
 #include "GuiTestSupport.h"
 #include "MessageBox.h"
+#include "PreviewDriver.h"
 #include "PreviewWindow.h"
+#include "UserSettings.h"
 #include "builder/RandomSource.h"
 #include "widgets/RadioGroup.h"
 
 using namespace qv;
+using qv::test::Click;
 using qv::test::Find;
+using qv::test::PreviewDriver;
 
 namespace {
 
@@ -96,46 +102,6 @@ void AddRow(TForm1& form, const QString& path, int pattern) {
   SetRadio(form.rgAnswerPattern, pattern - 1);
   FileDialog::setNextFileNames({path});
   Find<QPushButton>(&form, "btnAddFile")->click();
-}
-
-// Answers every preview window that opens while it lives: runs the steps inside
-// the window's modal loop, then closes the window if the steps left it open.
-class PreviewDriver : public QObject {
- public:
-  using Steps = std::function<void(PreviewWindow&)>;
-  explicit PreviewDriver(Steps steps = {}) : steps_(std::move(steps)) {
-    qApp->installEventFilter(this);
-  }
-  ~PreviewDriver() override { qApp->removeEventFilter(this); }
-
-  int opened() const { return opened_; }
-  int lastPageCount() const { return lastPageCount_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show) return false;
-    auto* window = qobject_cast<PreviewWindow*>(watched);
-    if (window == nullptr) return false;
-    ++opened_;
-    lastPageCount_ = window->pageCount();
-    QPointer<PreviewWindow> guard(window);
-    QTimer::singleShot(0, window, [this, guard] {
-      if (guard && steps_) steps_(*guard);
-      if (guard && guard->isVisible()) guard->reject();
-    });
-    return false;
-  }
-
- private:
-  Steps steps_;
-  int opened_ = 0;
-  int lastPageCount_ = 0;
-};
-
-void Click(PreviewWindow& w, const char* name) {
-  auto* button = w.findChild<QToolButton*>(QString::fromLatin1(name));
-  QVERIFY2(button != nullptr, name);
-  button->click();
 }
 
 // Print-dialog answer: prints pages from..to (all when from is 0) into a PDF file.
@@ -243,6 +209,10 @@ class TestBuilder : public QObject {
   void pathsOutsideAsciiAreFound();
   void successivePreviewsContinueOneRandomSequence();
   void printedPdfShowsBothSheets();
+  void versionsSpinBoxSitsWithThePrintSettingsAndIsRemembered();
+  void severalVersionsGiveMarkedSheetsAndTheMarkingKey();
+  void versionsThatWouldBeTheSameAreBuiltOnceWithANotice_data();
+  void versionsThatWouldBeTheSameAreBuiltOnceWithANotice();
 
  private:
   QTemporaryDir* dir_ = nullptr;
@@ -737,6 +707,132 @@ void TestBuilder::printedPdfShowsBothSheets() {
   QVERIFY2(question.contains(QStringLiteral("私は()と()が好きです。")), qPrintable(question));
   QVERIFY2(answer.contains(QStringLiteral("私は(ア)と(イ)が好きです。")), qPrintable(answer));
   QVERIFY(!question.contains(QStringLiteral("(ア)")));
+}
+
+void TestBuilder::versionsSpinBoxSitsWithThePrintSettingsAndIsRemembered() {
+  auto form = test::MakeForm();
+  auto* versions = Find<QSpinBox>(form.get(), "seVersions");
+  QCOMPARE(Find<QLabel>(form.get(), "lbVersions")->text(), QStringLiteral("版数"));
+  QCOMPARE(versions->value(), 1);
+  QCOMPARE(versions->minimum(), 1);
+  QCOMPARE(versions->maximum(), 26);
+  QCOMPARE(versions->parentWidget(), form->TabSheet2);
+
+  // Inside the box "印刷の設定", clear of every other control.
+  const QRect box = Find<QFrame>(form.get(), "Bevel4")->geometry();
+  for (QWidget* own : {static_cast<QWidget*>(versions), static_cast<QWidget*>(form->lbVersions)}) {
+    QVERIFY2(box.contains(own->geometry()), qPrintable(own->objectName()));
+    for (QWidget* other : form->TabSheet2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other == versions || other == form->lbVersions || other->objectName() == QStringLiteral("Bevel4") ||
+          other->isHidden()) {
+        continue;
+      }
+      QVERIFY2(!own->geometry().intersects(other->geometry()),
+               qPrintable(own->objectName() + QStringLiteral(" overlaps ") + other->objectName()));
+    }
+  }
+
+  // A change is kept at once in the user's settings (the tests' own store)...
+  versions->setValue(3);
+  QCOMPARE(form->Options.versions, 3);
+  QCOMPARE(UserSettings().LoadWorksheetOptions().versions, 3);
+  // ... without touching the other options kept there.
+  QCOMPARE(UserSettings().LoadWorksheetOptions().typeset, false);
+
+  // The next window starts with it.
+  form.reset();
+  TForm1 next;
+  QCOMPARE(Find<QSpinBox>(&next, "seVersions")->value(), 3);
+  QCOMPARE(next.Options.versions, 3);
+}
+
+void TestBuilder::severalVersionsGiveMarkedSheetsAndTheMarkingKey() {
+  auto form = test::MakeForm();
+  SetRadio(form->rgRandom, 1);
+  form->Random = std::make_unique<StandardRandomSource>(11);
+  AddRow(*form,
+         WriteSet(path(), QStringLiteral("abcd"), QStringLiteral("私はAとBが好きです。") + kLineEnd,
+                  {QStringLiteral("2,4,1,A"), QStringLiteral("2,7,1,B")},
+                  {QStringLiteral("C"), QStringLiteral("D")}),
+         2);
+  Find<QSpinBox>(form.get(), "seVersions")->setValue(3);
+
+  auto* prnNum = Find<QLineEdit>(form.get(), "edPrnNum");
+  prnNum->setText(QStringLiteral("5"));
+  PrintToPdf(path() + "/versions.pdf");
+  int printed = 0;
+  form->plPrev1->OnPrint = [&](int page) {
+    ++printed;
+    form->plPrev1Print(page);
+  };
+  PreviewDriver driver([](PreviewWindow& w) { Click(w, "btnPrint"); });
+  Preview(*form);
+
+  QCOMPARE(driver.opened(), 1);
+  QVERIFY(MessageBox::takeShown().isEmpty());
+  // Question and answer sheet of A, B and C, then the key: all in the preview.
+  QCOMPARE(driver.lastPageCount(), 7);
+  const QString letters = QStringLiteral("ABC");
+  for (int v = 0; v < 3; ++v) {
+    const QString mark = QStringLiteral("問題No.5-") + letters[v];
+    QVERIFY2(TextsOnPage(*form, 2 * v).contains(mark), qPrintable(TextsOnPage(*form, 2 * v).join(' ')));
+    QVERIFY(TextsOnPage(*form, 2 * v + 1).contains(mark));
+  }
+  QCOMPARE(TextsOnPage(*form, 6).value(0), QStringLiteral("解答一覧"));
+  // The key's cells are the versions' keys: the katakana of A and B in each version.
+  for (std::size_t v = 0; v < 3; ++v) {
+    for (const SjisString& key : form->Worksheet.at(v).slAnswerKey.at(0)) {
+      QVERIFY(TextsOnPage(*form, 6).contains(FromSjis(key)));
+    }
+  }
+
+  // Printed once, every page: the number advances by one.
+  QCOMPARE(printed, 7);
+  QCOMPARE(prnNum->text(), QStringLiteral("6"));
+
+  // The created-problem text: the versions one after another.
+  const QStringList lines = MemPrev(*form).split(QLatin1Char('\n'));
+  QCOMPARE(lines.value(0), QStringLiteral("【A版】"));
+  QCOMPARE(lines.count(QStringLiteral("【A版】")), 1);
+  QCOMPARE(lines.count(QStringLiteral("【B版】")), 1);
+  QCOMPARE(lines.count(QStringLiteral("【C版】")), 1);
+  QCOMPARE(lines.count(kMarkQuestionText), 3);
+  QVERIFY(lines.indexOf(QStringLiteral("【B版】")) < lines.indexOf(QStringLiteral("【C版】")));
+  QVERIFY(Find<QPushButton>(form.get(), "btnCpyClipB")->isEnabled());
+}
+
+void TestBuilder::versionsThatWouldBeTheSameAreBuiltOnceWithANotice_data() {
+  QTest::addColumn<int>("pattern");
+  QTest::addColumn<int>("randomItem");
+  QTest::addColumn<QString>("notice");
+  QTest::newRow("free writing only")
+      << 4 << 1 << QStringLiteral("並べ替える選択肢がないので、どの版も同じになります。1版だけ作ります。");
+  QTest::newRow("choices in their natural order")
+      << 1 << 0
+      << QStringLiteral("選択肢のﾗﾝﾀﾞﾑが「なし」なので、どの版も同じになります。1版だけ作ります。");
+}
+
+void TestBuilder::versionsThatWouldBeTheSameAreBuiltOnceWithANotice() {
+  QFETCH(int, pattern);
+  QFETCH(int, randomItem);
+  QFETCH(QString, notice);
+  auto form = test::MakeForm();
+  SetRadio(form->rgRandom, randomItem);
+  AddRow(*form, WriteAbSet(path()), pattern);
+  Find<QSpinBox>(form.get(), "seVersions")->setValue(4);
+  PreviewDriver driver;
+  Preview(*form);
+
+  const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+  QCOMPARE(shown.size(), 1);
+  QCOMPARE(shown[0].kind, MessageBox::Kind::Confirmation);
+  QCOMPARE(shown[0].text, notice);
+  // One version, exactly as without versions: two pages, no marks.
+  QCOMPARE(driver.opened(), 1);
+  QCOMPARE(driver.lastPageCount(), 2);
+  QVERIFY(TextsOnPage(*form, 0).contains(QStringLiteral("問題No.1")));
+  QVERIFY(MemPrev(*form).startsWith(kMarkQuestionText));
+  QVERIFY(!MemPrev(*form).contains(QStringLiteral("版】")));
 }
 
 QTEST_MAIN(TestBuilder)

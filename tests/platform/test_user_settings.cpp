@@ -32,5 +32,17 @@ TEST(UserSettings, KeepsWorksheetOptionsAndReadsDamageAsDefaults) {
   }
 }
 
+TEST(UserSettings, TheTestStoreStandsInForTheUsersStore) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("tests.ini"));
+  UserSettings::setTestStore(path);
+  UserSettings().SaveWorksheetOptions(WorksheetOptions{false, 7});
+  EXPECT_EQ(UserSettings(path).LoadWorksheetOptions().versions, 7);
+  EXPECT_EQ(UserSettings().LoadWorksheetOptions().versions, 7);
+  UserSettings::setTestStore(QString());
+  EXPECT_TRUE(QFile::exists(path));
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,10 +1,13 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ExportPaths.h"
+#include "shell/WorksheetOptions.h"
 #include "text/NumberFromText.h"
 
 #ifndef QV_VERSION
@@ -47,7 +50,8 @@ const std::vector<OptionSpec>& Options() {
   using A = ParsedArguments::Action;
   static const std::vector<OptionSpec> options = {
       {{QStringLiteral("-o"), QStringLiteral("--output")}, "FILE", "ファイル",
-       "the PDF file to write (required)", "書き出す PDF ファイル(必須)", A::Run,
+       "the PDF file to write (required unless --html is given)",
+       "書き出す PDF ファイル(--html がなければ必須)", A::Run,
        [](ExportOptions& o, Given&, const QString& v) {
          if (v.isEmpty()) return QStringLiteral("the output file name is empty");
          o.output = v;
@@ -68,6 +72,19 @@ const std::vector<OptionSpec>& Options() {
        "そのテキストを UTF-8 で書き出す", A::Run,
        [](ExportOptions& o, Given&, const QString&) {
          o.utf8 = true;
+         return QString();
+       }},
+      {{QStringLiteral("--html")}, "FILE", "ファイル",
+       "also (or only) write the worksheet as one web page\n"
+       "that students fill in and check on a tablet or PC\n"
+       "(UTF-8, offline, everything in the one file)",
+       "ワークシートを1つの Web ページとしても(だけでも)\n"
+       "書き出す。タブレットや PC で記入して答え合わせできる\n"
+       "(UTF-8、オフライン、1ファイルで完結)",
+       A::Run,
+       [](ExportOptions& o, Given&, const QString& v) {
+         if (v.isEmpty()) return QStringLiteral("the web page file name is empty");
+         o.htmlOutput = v;
          return QString();
        }},
       {{QStringLiteral("--print-number")}, "N", "N", "print the number N after \"問題No.\" (default 1)",
@@ -112,6 +129,22 @@ const std::vector<OptionSpec>& Options() {
          const std::optional<std::uint32_t> seed = ParseSeed(v);
          if (!seed) return QStringLiteral("'%1' is no seed: give a whole number from 0 to 4294967295").arg(v);
          o.seed = *seed;
+         return QString();
+       }},
+      {{QStringLiteral("--versions")}, "N", "N",
+       "build N versions (1 to 26), each with its own choice\n"
+       "order, then a marking key of all of them (default 1)",
+       "選択肢の順番が違う版を N 個(1～26)作り、最後に全版の\n"
+       "解答一覧をつける(既定は 1)",
+       A::Run,
+       [](ExportOptions& o, Given&, const QString& v) {
+         const std::optional<std::int32_t> n = ParseNumber(v.toStdString());
+         if (!n || *n < 1 || *n > WorksheetOptions::kMaxVersions) {
+           return QStringLiteral("'%1' is no number of versions: give a whole number from 1 to %2")
+               .arg(v)
+               .arg(WorksheetOptions::kMaxVersions);
+         }
+         o.versions = *n;
          return QString();
        }},
       {{QStringLiteral("-h"), QStringLiteral("--help")}, "", "", "show this help and stop",
@@ -215,10 +248,26 @@ ParsedArguments ParseArguments(const QStringList& args) {
   if (given.printNumber && given.noPrintNumber) {
     return fail(QStringLiteral("--print-number and --no-print-number exclude each other"));
   }
+  if (!o.shuffle && o.versions > 1) {
+    return fail(QStringLiteral("--no-shuffle and --versions %1 exclude each other: versions differ only "
+                               "in the order of their choices")
+                    .arg(o.versions));
+  }
   if (o.project.isEmpty()) return fail(QStringLiteral("no project given"));
-  if (o.output.isEmpty()) return fail(QStringLiteral("no output file given (-o WORKSHEET.pdf)"));
-  if (!o.textOutput.isEmpty() && SameFile(o.output, o.textOutput)) {
-    return fail(QStringLiteral("-o and --text name the same file"));
+  if (o.output.isEmpty() && o.htmlOutput.isEmpty()) {
+    return fail(QStringLiteral("no output file given (-o WORKSHEET.pdf or --html WORKSHEET.html)"));
+  }
+  // Each output file once: the same name twice would leave only the last.
+  const std::pair<const char*, const QString*> outputs[] = {
+      {"-o", &o.output}, {"--text", &o.textOutput}, {"--html", &o.htmlOutput}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      if (outputs[i].second->isEmpty() || outputs[j].second->isEmpty()) continue;
+      if (SameFile(*outputs[i].second, *outputs[j].second)) {
+        return fail(QStringLiteral("%1 and %2 name the same file")
+                        .arg(QLatin1String(outputs[i].first), QLatin1String(outputs[j].first)));
+      }
+    }
   }
   return parsed;
 }
@@ -226,9 +275,12 @@ ParsedArguments ParseArguments(const QStringList& args) {
 QString HelpText() {
   return QStringLiteral(
              "Usage: quorvane-export PROJECT.prj -o WORKSHEET.pdf [options]\n"
+             "       quorvane-export PROJECT.prj --html WORKSHEET.html [options]\n"
              "\n"
              "Builds the worksheet of a project (question sheet, then answer sheet) into a\n"
-             "PDF file, page for page as the preview of Quorvane shows it, on A4 paper.\n"
+             "PDF file, page for page as the preview of Quorvane shows it, on A4 paper,\n"
+             "and/or into one web page on which students fill in the blanks and check\n"
+             "their answers (the answers are stored hashed, against casual peeking only).\n"
              "\n") +
          OptionLines(false) +
          QStringLiteral(
@@ -242,9 +294,12 @@ QString HelpText() {
              "Exit status: 0 done, 1 the export failed, 2 wrong command line.\n"
              "\n"
              "使い方: quorvane-export プロジェクト.prj -o ワークシート.pdf [オプション]\n"
+             "        quorvane-export プロジェクト.prj --html ワークシート.html [オプション]\n"
              "\n"
              "プロジェクトのワークシート(問題用紙と解答用紙)を、Quorvane のプレビューと\n"
-             "同じページで、A4 の PDF ファイルに書き出します。\n"
+             "同じページで、A4 の PDF ファイルに書き出します。また、生徒が空欄に記入して\n"
+             "答え合わせできる1つの Web ページにも書き出せます(答えはハッシュ化して\n"
+             "あり、ちょっとのぞかれるのを防ぐだけのものです)。\n"
              "\n") +
          OptionLines(true) +
          QStringLiteral(

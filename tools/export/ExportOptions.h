@@ -21,6 +21,7 @@ struct ExportOptions {
   QString project;
   QString output;      // the PDF; empty: no PDF is written
   QString textOutput;  // empty: no created-problem text is written
+  QString htmlOutput;  // empty: no web page is written
   bool utf8 = false;   // the text in UTF-8 instead of code page 932
   std::optional<std::int32_t> printNumber;
   bool printNumberOn = true;
@@ -31,6 +32,7 @@ struct ExportOptions {
   // The creation date the PDF records (from SOURCE_DATE_EPOCH); none: the
   // time of writing.
   std::optional<QDateTime> creationDate;
+  int versions = 1;  // versions of the worksheet, each with its own choice order
 };
 
 struct ParsedArguments {

@@ -4,6 +4,7 @@
 // them in place together only when all of them succeeded.
 #include <QString>
 #include <QDateTime>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -42,6 +43,17 @@ class TextOutput : public ExportOutput {
 
  private:
   bool utf8_;
+};
+
+// The worksheet as one web page, its answers hashed under a salt drawn from
+// the seed (so that --seed gives the same file) or from the clock.
+class HtmlOutput : public ExportOutput {
+ public:
+  explicit HtmlOutput(std::optional<std::uint32_t> seed) : seed_(seed) {}
+  void Write(const ExportWorksheet& worksheet, StagedFile& file) const override;
+
+ private:
+  std::optional<std::uint32_t> seed_;
 };
 
 struct PlannedOutput {

@@ -5,6 +5,7 @@
 #include "ProjectLoading.h"
 #include "builder/Assembler.h"
 #include "builder/RandomSource.h"
+#include "builder/Versions.h"
 #include "builder/WorksheetDrawer.h"
 
 namespace qv::exporter {
@@ -26,17 +27,20 @@ std::optional<ExportWorksheet> BuildWorksheet(const ExportOptions& options, std:
   ExportWorksheet worksheet;
   worksheet.settings = project.settings;
   StandardRandomSource random = options.seed ? StandardRandomSource(*options.seed) : StandardRandomSource();
-  const std::optional<AssemblyFailure> failure = AssembleWorksheet(
-      project.rows, worksheet.settings, random,
-      [](const SjisString& path) { return NativePathOfSjis(path); }, worksheet.sets);
-  if (failure) {
-    err << ConsoleText(ErrorText(failure->Message())) << '\n';
+  const VersionsOutcome outcome = AssembleVersions(
+      project.rows, worksheet.settings, options.versions, random,
+      [](const SjisString& path) { return NativePathOfSjis(path); }, worksheet.versions);
+  if (outcome.failure) {
+    err << ConsoleText(ErrorText(outcome.failure->Message())) << '\n';
     return std::nullopt;
+  }
+  if (outcome.collapse != VersionsCollapse::None) {
+    err << "warning: " << CollapseNotice(outcome.collapse) << '\n';
   }
 
   worksheet.document = std::make_unique<TplPrev>();
   worksheet.document->SetForceA4(true);
-  WorksheetDrawer(*worksheet.document, worksheet.settings).DrawDocument(worksheet.sets, worksheet.created);
+  WorksheetDrawer(*worksheet.document, worksheet.settings).DrawVersions(worksheet.versions, worksheet.created);
   return worksheet;
 }
 

@@ -30,6 +30,7 @@ void AssembledSets::Clear() {
   slChoiceLine.clear();
   slAnswerKey.clear();
   patterns.clear();
+  slBlankPlaces.clear();
 }
 
 void AssembledSets::Append(SetAssembly set) {
@@ -47,6 +48,7 @@ void AssembledSets::Append(SetAssembly set) {
   slChoiceLine.push_back(std::move(set.choices));
   slAnswerKey.push_back(std::move(set.answerKey));
   patterns.push_back(set.pattern);
+  slBlankPlaces.push_back(std::move(set.blanks));
 }
 
 std::vector<SjisString> AssembledSets::QuestionLines(std::size_t set) const {

@@ -9,6 +9,17 @@
 
 namespace qv {
 
+// Where a blank bracket stands in a set's question lines: the line (counted
+// from the set's first line), the byte offset in it and the bracket's length
+// in bytes. Lets a screen form put a control where the paper has a bracket.
+struct BlankPlace {
+  std::size_t line = 0;
+  std::size_t column = 0;
+  std::size_t length = 0;
+
+  bool operator==(const BlankPlace&) const = default;
+};
+
 // One set, assembled.
 struct SetAssembly {
   int pattern = 4;                          // answer pattern 1 to 4
@@ -16,6 +27,7 @@ struct SetAssembly {
   std::vector<SjisString> answerLines;      // holes as "( " + key + " )"; as many as questionLines
   std::vector<SjisString> choices;          // with their symbols, in position order; empty for pattern 4
   std::vector<SjisString> answerKey;        // one per hole, in hole-table order
+  std::vector<BlankPlace> blanks;           // one per hole, in hole-table order
 };
 
 struct AssembledSets {
@@ -32,6 +44,9 @@ struct AssembledSets {
   std::vector<std::vector<SjisString>> slAnswerKey;
   // Per set: its answer pattern (1 to 4).
   std::vector<int> patterns;
+  // Per set: where each hole's blank bracket stands in its question lines,
+  // in hole-table order (entry k belongs to answer key k).
+  std::vector<std::vector<BlankPlace>> slBlankPlaces;
 
   // Empties every list; slSetLineStart keeps its first entry 0.
   void Clear();

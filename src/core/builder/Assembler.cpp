@@ -42,6 +42,15 @@ AssemblyFailure Failure(AssemblyFailure::Reason reason, std::size_t row,
   return AssemblyFailure{reason, row, FileNameOfPath(path), text};
 }
 
+// The indices of the spans in order of their start.
+std::vector<std::size_t> OrderOfStarts(const std::vector<std::pair<std::size_t, std::size_t>>& spans) {
+  std::vector<std::size_t> order(spans.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&spans](std::size_t a, std::size_t b) { return spans[a].first < spans[b].first; });
+  return order;
+}
+
 std::size_t ClampToText(long long pos, std::size_t size) {
   if (pos <= 0) return 0;
   return static_cast<unsigned long long>(pos) >= size ? size : static_cast<std::size_t>(pos);
@@ -105,10 +114,7 @@ std::vector<std::pair<std::size_t, std::size_t>> HoleSpans(std::string_view text
 SjisString ReplaceSpans(std::string_view text,
                         const std::vector<std::pair<std::size_t, std::size_t>>& spans,
                         const std::vector<SjisString>& replacements) {
-  std::vector<std::size_t> order(spans.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&spans](std::size_t a, std::size_t b) { return spans[a].first < spans[b].first; });
+  const std::vector<std::size_t> order = OrderOfStarts(spans);
   std::size_t extra = 0;
   for (const SjisString& r : replacements) extra += r.size();
   SjisString out;
@@ -125,6 +131,43 @@ SjisString ReplaceSpans(std::string_view text,
   }
   out.append(text.substr(copied));
   return out;
+}
+
+std::vector<BlankPlace> PlaceReplacements(std::string_view text,
+                                          const std::vector<std::pair<std::size_t, std::size_t>>& spans,
+                                          const std::vector<SjisString>& replacements) {
+  const std::vector<std::size_t> order = OrderOfStarts(spans);
+  std::vector<BlankPlace> places(spans.size());
+  // Walks the original text once, counting line breaks as SplitLines does; a
+  // replacement holds no line break, so the line of its start is its line.
+  std::size_t line = 0;
+  long long lineStart = 0;  // in the replaced text
+  long long growth = 0;     // bytes the replacements before the position added
+  std::size_t i = 0;
+  for (const std::size_t k : order) {
+    const auto [begin, end] = spans[k];
+    if (begin < i || end < begin || end > text.size()) {
+      throw AppError::IndexOutOfRange(static_cast<long long>(begin));
+    }
+    while (i < begin) {
+      const char c = text[i];
+      if (c == '\r' || c == '\n') {
+        // A CR whose LF a replacement takes (or pushes away) stands alone.
+        const bool pair = c == '\r' && i + 1 < begin && text[i + 1] == '\n';
+        i += pair ? 2 : 1;
+        ++line;
+        lineStart = static_cast<long long>(i) + growth;
+      } else {
+        i += CharLength(text, i);
+      }
+    }
+    const SjisString& replacement = replacements.at(k);
+    const long long at = static_cast<long long>(begin) + growth;
+    places[k] = BlankPlace{line, static_cast<std::size_t>(at - lineStart), replacement.size()};
+    growth += static_cast<long long>(replacement.size()) - static_cast<long long>(end - begin);
+    i = end;
+  }
+  return places;
 }
 
 SjisString BlankBracket(std::size_t spanLength, long long factor, bool fixedWidth) {
@@ -214,45 +257,55 @@ SetAssembly AssembleSet(int pattern, const std::vector<Hole>& holes,
     answers.push_back(AnswerBracket(set.answerKey[k]));
   }
   set.questionLines = SplitLines(ReplaceSpans(text, spans, blanks));
+  set.blanks = PlaceReplacements(text, spans, blanks);
   set.answerLines = SplitLines(ReplaceSpans(text, spans, answers));
   return set;
+}
+
+std::variant<SetSource, AssemblyFailure> ReadSelectedSet(std::size_t row, const SelectedSet& selected,
+                                                         const PathMapper& toNative) {
+  using Reason = AssemblyFailure::Reason;
+  const SjisString& anaPath = selected.path;
+
+  const FileRef anaFile{toNative(anaPath), anaPath};
+  if (!FileExists(anaFile)) return Failure(Reason::MissingHoleFile, row, anaPath, kFileNotFound);
+  const std::vector<SjisString> holeLines = NonEmptyLines(ReadWholeFile(anaFile));
+
+  SetSource source;
+  source.pattern = NumberFromText(selected.pattern);
+  if (source.pattern < 1 || source.pattern > 4) {
+    return Failure(Reason::UnknownPattern, row, anaPath, kUnknownPattern);
+  }
+  const int limit = ChoiceLimit(source.pattern);
+  if (limit > 0 && holeLines.size() > static_cast<std::size_t>(limit)) {
+    return Failure(Reason::TooManyHoles, row, anaPath, TooManyText(source.pattern));
+  }
+
+  source.holes = ParseHoles(holeLines);
+
+  if (limit > 0) {
+    const SjisString usoPath = SiblingPath(anaPath, ".uso");
+    const FileRef usoFile{toNative(usoPath), usoPath};
+    if (FileExists(usoFile)) source.decoys = NonEmptyLines(ReadWholeFile(usoFile));
+  }
+
+  const SjisString txtPath = SiblingPath(anaPath, ".txt");
+  const FileRef txtFile{toNative(txtPath), txtPath};
+  if (!FileExists(txtFile)) return Failure(Reason::MissingTextFile, row, txtPath, kFileNotFound);
+  source.text = ReadWholeFile(txtFile);
+  return source;
 }
 
 std::optional<AssemblyFailure> AssembleWorksheet(const std::vector<SelectedSet>& rows,
                                                  const WorksheetSettings& settings,
                                                  RandomSource& random, const PathMapper& toNative,
                                                  AssembledSets& lists) {
-  using Reason = AssemblyFailure::Reason;
   lists.Clear();
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    const SjisString& anaPath = rows[row].path;
-
-    const FileRef anaFile{toNative(anaPath), anaPath};
-    if (!FileExists(anaFile)) return Failure(Reason::MissingHoleFile, row, anaPath, kFileNotFound);
-    const std::vector<SjisString> holeLines = NonEmptyLines(ReadWholeFile(anaFile));
-
-    const int pattern = NumberFromText(rows[row].pattern);
-    if (pattern < 1 || pattern > 4) return Failure(Reason::UnknownPattern, row, anaPath, kUnknownPattern);
-    const int limit = ChoiceLimit(pattern);
-    if (limit > 0 && holeLines.size() > static_cast<std::size_t>(limit)) {
-      return Failure(Reason::TooManyHoles, row, anaPath, TooManyText(pattern));
-    }
-
-    const std::vector<Hole> holes = ParseHoles(holeLines);
-
-    std::vector<SjisString> decoys;
-    if (limit > 0) {
-      const SjisString usoPath = SiblingPath(anaPath, ".uso");
-      const FileRef usoFile{toNative(usoPath), usoPath};
-      if (FileExists(usoFile)) decoys = NonEmptyLines(ReadWholeFile(usoFile));
-    }
-
-    const SjisString txtPath = SiblingPath(anaPath, ".txt");
-    const FileRef txtFile{toNative(txtPath), txtPath};
-    if (!FileExists(txtFile)) return Failure(Reason::MissingTextFile, row, txtPath, kFileNotFound);
-    const std::string text = ReadWholeFile(txtFile);
-
-    lists.Append(AssembleSet(pattern, holes, decoys, text, settings, random));
+    std::variant<SetSource, AssemblyFailure> read = ReadSelectedSet(row, rows[row], toNative);
+    if (auto* failure = std::get_if<AssemblyFailure>(&read)) return std::move(*failure);
+    const SetSource& source = std::get<SetSource>(read);
+    lists.Append(AssembleSet(source.pattern, source.holes, source.decoys, source.text, settings, random));
   }
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "builder/AssembledSets.h"
@@ -83,6 +84,13 @@ SjisString ReplaceSpans(std::string_view text,
                         const std::vector<std::pair<std::size_t, std::size_t>>& spans,
                         const std::vector<SjisString>& replacements);
 
+// Where replacement i stands in the text ReplaceSpans makes of the same
+// arguments: the line of that text (lines split as SplitLines splits them),
+// the byte offset in the line and the replacement's length.
+std::vector<BlankPlace> PlaceReplacements(std::string_view text,
+                                          const std::vector<std::pair<std::size_t, std::size_t>>& spans,
+                                          const std::vector<SjisString>& replacements);
+
 // The blank bracket of a hole covering spanLength bytes: fixed "(    )", or
 // "(" + spanLength x factor blanks + ")" (none when that is 0 or less; the
 // factor is limited to kMaxSpaceFactor).
@@ -101,6 +109,23 @@ std::vector<int> MakeChoiceOrder(int n, bool shuffle, RandomSource& random);
 SetAssembly AssembleSet(int pattern, const std::vector<Hole>& holes,
                          const std::vector<SjisString>& decoys, std::string_view text,
                          const WorksheetSettings& settings, RandomSource& random);
+
+// What one row of the selection list reads from disk: its pattern and the
+// contents of its three files, ready to be assembled (once, or once per
+// version of the worksheet).
+struct SetSource {
+  int pattern = 4;
+  std::vector<Hole> holes;
+  std::vector<SjisString> decoys;  // none for pattern 4
+  std::string text;
+};
+
+// Reads row `row` of the selection list and checks it against the limit of
+// its pattern: the set's source, or the failure that stops the preview. File
+// read errors throw AppError::CannotOpen, numbers that are no whole numbers
+// AppError::NotInteger.
+std::variant<SetSource, AssemblyFailure> ReadSelectedSet(std::size_t row, const SelectedSet& selected,
+                                                         const PathMapper& toNative);
 
 // The whole phase: empties lists, then assembles every row in order and
 // appends it. Returns the failure that stops the preview, or nothing when

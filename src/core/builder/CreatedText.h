@@ -18,6 +18,8 @@ class CreatedText {
 
   // A marker line followed by the block's lines.
   void AddBlock(std::string_view marker, const std::vector<SjisString>& lines);
+  // A line of its own, such as the heading of a version.
+  void AddLine(std::string_view line) { lines_.emplace_back(line); }
 
   // The whole text, CR LF after every line (the last one included); empty
   // when there are no lines.

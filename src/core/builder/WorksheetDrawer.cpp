@@ -3,6 +3,8 @@
 #include <limits>
 #include <utility>
 
+#include "builder/MarkingKey.h"
+#include "builder/Versions.h"
 #include "text/AppError.h"
 #include "text/SjisConstants.h"
 
@@ -37,6 +39,15 @@ SjisString JoinChoices(const std::vector<SjisString>& choices, std::size_t blank
   return line;
 }
 
+SjisString HeaderNumberText(const WorksheetSettings& settings, const SjisString& versionMark) {
+  SjisString text;
+  if (settings.PrintNumOn == 1) {
+    text = SjisString(sjis::kPrintNumberPrefix) + DecimalText(settings.PrnNum);
+    if (!versionMark.empty()) text += "-";
+  }
+  return text + versionMark;
+}
+
 int BodyOffset(bool printNumberOn, bool nameBoxOn) {
   if (printNumberOn && nameBoxOn) return 140;
   if (nameBoxOn) return 92;
@@ -57,9 +68,7 @@ void WorksheetDrawer::Run(const AssembledSets& sets, CreatedText& created) {
   surface_.ShowPreviewModal();
 }
 
-void WorksheetDrawer::DrawDocument(const AssembledSets& sets, CreatedText& created) {
-  // Pair the working lists by set first, so lists out of step fail before the
-  // document or the created-problem text is touched.
+std::vector<WorksheetDrawer::SetView> WorksheetDrawer::ViewsOf(const AssembledSets& sets) {
   std::vector<SetView> views;
   views.reserve(sets.SetCount());
   for (std::size_t i = 0; i < sets.SetCount(); ++i) {
@@ -69,10 +78,26 @@ void WorksheetDrawer::DrawDocument(const AssembledSets& sets, CreatedText& creat
     views.push_back({sets.patterns[i], sets.QuestionLines(i), sets.AnswerLines(i),
                      sets.slChoiceLine[i]});
   }
+  return views;
+}
+
+void WorksheetDrawer::DrawDocument(const AssembledSets& sets, CreatedText& created) {
+  // Pair the working lists by set first, so lists out of step fail before the
+  // document or the created-problem text is touched.
+  const std::vector<SetView> views = ViewsOf(sets);
 
   created.Clear();
   frameOpen_ = false;
+  mark_.clear();
+  StartPages();
 
+  DrawSheet(Sheet::Question, views, created);
+  surface_.NewPage();
+  DrawSheet(Sheet::Answer, views, created);
+  surface_.EndDocument();
+}
+
+void WorksheetDrawer::StartPages() {
   surface_.TopMargin = ClampToInt(10LL * settings_.MarginTop);
   surface_.BottomMargin = ClampToInt(10LL * settings_.MarginBottom);
   surface_.LeftMargin = ClampToInt(10LL * settings_.MarginLeft);
@@ -84,11 +109,6 @@ void WorksheetDrawer::DrawDocument(const AssembledSets& sets, CreatedText& creat
   top_ = surface_.TopMargin;
   bottom_ = Add(surface_.PaperHeight(), -static_cast<long long>(surface_.BottomMargin));
   pitch_ = settings_.LinePitch;
-
-  DrawSheet(Sheet::Question, views, created);
-  surface_.NewPage();
-  DrawSheet(Sheet::Answer, views, created);
-  surface_.EndDocument();
 }
 
 void WorksheetDrawer::DrawHeader() {
@@ -98,18 +118,16 @@ void WorksheetDrawer::DrawHeader() {
   canvas.SetFontColor(kBlack);
   canvas.SetBrushClear();
   canvas.SetFontHeight(kPrintNumberHeight);
-  const bool printNumberOn = settings_.PrintNumOn == 1;
+  const SjisString number = HeaderNumberText(settings_, mark_);
+  const bool numberLineOn = !number.empty();
   const bool nameBoxOn = settings_.NameBoxOn == 1;
-  if (printNumberOn) {
-    surface_.DrawText(left_, top_,
-                      SjisString(sjis::kPrintNumberPrefix) + DecimalText(settings_.PrnNum));
-  }
+  if (numberLineOn) surface_.DrawText(left_, top_, number);
   surface_.Canvas().SetFontHeight(kNameBoxHeight);
   if (nameBoxOn) {
     surface_.DrawTextRight(right_, Add(top_, kNameBoxOffset), SjisString(sjis::kNameBox));
   }
   surface_.SetFontSize(settings_.PrnFontSize);
-  y_ = Add(top_, BodyOffset(printNumberOn, nameBoxOn));
+  y_ = Add(top_, BodyOffset(numberLineOn, nameBoxOn));
 }
 
 void WorksheetDrawer::ChangePage() {
@@ -191,6 +209,41 @@ void WorksheetDrawer::DrawChoiceFrame(Sheet sheet, int y1, bool continues) {
   } else {
     surface_.DrawFrame(l, r, top, y_);
   }
+}
+
+// ---- Several versions ----------------------------------------------------
+
+void WorksheetDrawer::DrawVersions(const std::vector<AssembledSets>& versions, CreatedText& created) {
+  if (versions.size() <= 1) {
+    static const AssembledSets kNoSets;
+    DrawDocument(versions.empty() ? kNoSets : versions.front(), created);
+    return;
+  }
+  std::vector<std::vector<SetView>> views;
+  views.reserve(versions.size());
+  for (const AssembledSets& version : versions) views.push_back(ViewsOf(version));
+  const MarkingKey key = MakeMarkingKey(versions);
+
+  created.Clear();
+  frameOpen_ = false;
+  StartPages();
+  for (std::size_t v = 0; v < views.size(); ++v) {
+    if (v > 0) surface_.NewPage();
+    mark_ = VersionLetter(v);
+    created.AddLine(VersionHeading(v));
+    DrawSheet(Sheet::Question, views[v], created);
+    surface_.NewPage();
+    DrawSheet(Sheet::Answer, views[v], created);
+  }
+  mark_.clear();
+  surface_.NewPage();
+  MarkingKeyDrawer(surface_, settings_, KeyPageArea{left_, right_, top_, bottom_}).Draw(key);
+  surface_.EndDocument();
+}
+
+void WorksheetDrawer::RunVersions(const std::vector<AssembledSets>& versions, CreatedText& created) {
+  DrawVersions(versions, created);
+  surface_.ShowPreviewModal();
 }
 
 }  // namespace qv

@@ -23,6 +23,11 @@ constexpr bool HasChoices(int pattern) { return pattern >= 1 && pattern <= 3; }
 // on the answer sheet.
 SjisString JoinChoices(const std::vector<SjisString>& choices, std::size_t blanks);
 
+// The text at the header's top left: "問題No." with the print number when it
+// is printed, then the version mark of a worksheet in several versions
+// ("問題No.5-A", or "A" alone); empty when there is neither.
+SjisString HeaderNumberText(const WorksheetSettings& settings, const SjisString& versionMark);
+
 // Page positions of the header relative to the top margin.
 inline constexpr int kNameBoxOffset = 30;
 // Where the body begins below the top margin.
@@ -46,6 +51,15 @@ class WorksheetDrawer {
   // called, and enables the copy button when `created` is not empty.
   void Run(const AssembledSets& sets, CreatedText& created);
 
+  // Several versions of the worksheet in one document: for each version its
+  // question sheet and its answer sheet, each version from a new page and each
+  // header marked with the version's letter; then the marking key on a page of
+  // its own. The created-problem text holds the versions one after another,
+  // each opened by "【A版】" and so on. One version is DrawDocument exactly.
+  void DrawVersions(const std::vector<AssembledSets>& versions, CreatedText& created);
+  // DrawVersions, then ShowPreviewModal.
+  void RunVersions(const std::vector<AssembledSets>& versions, CreatedText& created);
+
  private:
   enum class Sheet { Question, Answer };
 
@@ -57,6 +71,9 @@ class WorksheetDrawer {
     std::vector<SjisString> choices;
   };
 
+  static std::vector<SetView> ViewsOf(const AssembledSets& sets);
+  // Margins, StartDocument and the limits of the page.
+  void StartPages();
   void DrawSheet(Sheet sheet, const std::vector<SetView>& sets, CreatedText& created);
   void DrawHeader();
   void ChangePage();
@@ -70,6 +87,7 @@ class WorksheetDrawer {
   int left_ = 0, right_ = 0, top_ = 0, bottom_ = 0, pitch_ = 0;
   int y_ = 0;
   bool frameOpen_ = false;
+  SjisString mark_;  // the version's letter in the header; empty with one version
 };
 
 // The print number after a preview: one more when a page was printed from it

@@ -14,7 +14,8 @@
 
 namespace qv::test {
 
-// Puts every seam into test mode with empty queues.
+// Puts every seam into test mode with empty queues, and the user's settings
+// into an empty store of the tests' own.
 void ResetSeams();
 
 // A fresh main window, shown offscreen.
@@ -26,6 +27,9 @@ QStringList Items(const QListWidget* list);
 QStringList Texts(const std::vector<SjisString>& texts);
 // A text in Shift-JIS bytes.
 QByteArray Sjis(const QString& text);
+// Writes text to a new or emptied file, in Shift-JIS; fails the test when the
+// file cannot be written.
+void WriteSjisFile(const QString& path, const QString& text);
 
 // The child of form named name, failing the test when there is none.
 template <typename T>

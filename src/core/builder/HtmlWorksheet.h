@@ -1,0 +1,69 @@
+#pragma once
+// The worksheet as one web page that students fill in and check themselves:
+// a single UTF-8 file with its style and script inside, made from the same
+// assembled sets as the paper. Each blank becomes a control (a drop-down of
+// the symbols or words, or a text field as wide as the printed bracket); the
+// answers are in the page only as salted hashes of their normal form, which
+// the page's script compares. That keeps them out of plain sight in the page
+// source; it is no protection against a determined reader.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "builder/AssembledSets.h"
+#include "builder/RandomSource.h"
+#include "shell/WorksheetSettings.h"
+
+namespace qv {
+
+// The conversions the page needs that the core leaves to the platform.
+struct HtmlTextConversion {
+  // Shift-JIS bytes to UTF-8.
+  std::function<std::string(std::string_view sjis)> toUtf8;
+  // The form answers are compared in (UTF-8 to UTF-8): Unicode NFKC, case
+  // folded, blanks trimmed at both ends. The page's script computes the same.
+  std::function<std::string(std::string_view utf8)> normalise;
+};
+
+// The hash the page's script computes over the UTF-8 bytes of a text: two
+// 32-bit multiply-xor lanes mixed at the end, as 16 lower-case hex digits.
+std::string AnswerHash(std::string_view bytes);
+
+// What is hashed for blank `blank` (1, 2, ... in reading order) of a page
+// section with salt `salt`: salt, LF, the blank's number, LF, the answer in
+// its normal form.
+std::string AnswerHashInput(std::string_view salt, int blank, std::string_view normalAnswer);
+
+// A fresh salt for one page: 16 hex digits drawn from the random source.
+std::string PageSalt(RandomSource& random);
+
+// &, <, >, " and ' as character references: safe in text and in attributes.
+std::string EscapeHtml(std::string_view utf8);
+
+// The mark of version `index` (0: "A" ... 25: "Z"; later ones continue "AA").
+std::string VersionMark(std::size_t index);
+
+class HtmlWorksheet {
+ public:
+  HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion);
+
+  // The whole page: one section per version (each with its own header,
+  // blanks, check button and score; marked A, B, ... when there is more than
+  // one). The salt is mixed into every answer's hash; pass a fresh random one
+  // per page. Lists out of step throw AppError::IndexOutOfRange.
+  std::string Write(std::span<const AssembledSets> versions, std::string_view salt) const;
+
+ private:
+  void WriteVersion(std::string& out, const AssembledSets& sets, std::size_t version,
+                    bool marked, std::string_view salt) const;
+  void WriteSet(std::string& out, const AssembledSets& sets, std::size_t set, int& blank,
+                const std::string& salt) const;
+  std::string Utf8(std::string_view sjis) const;
+
+  const WorksheetSettings& settings_;
+  HtmlTextConversion conversion_;
+};
+
+}  // namespace qv
