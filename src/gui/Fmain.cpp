@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -182,6 +183,11 @@ void TForm1::CreateAuthoringTab() {
   pmCopy->setObjectName(QStringLiteral("pmCopy"));
   pmPaste = pmReEdit->addAction(QStringLiteral("貼り付け"));
   pmPaste->setObjectName(QStringLiteral("pmPaste"));
+  pmReEdit->addSeparator();
+  pmUndo = pmReEdit->addAction(QStringLiteral("元に戻す"));
+  pmUndo->setObjectName(QStringLiteral("pmUndo"));
+  pmRedo = pmReEdit->addAction(QStringLiteral("やり直し"));
+  pmRedo->setObjectName(QStringLiteral("pmRedo"));
 }
 
 void TForm1::CreatePrintingTab() {
@@ -232,6 +238,8 @@ void TForm1::CreatePrintingTab() {
   udLinePitch = MakeUpDown(t, "udLinePitch", edRowSize, 0, 300, 60);
   Label13 = MakeLabel(t, "Label13", QStringLiteral("mm"), QRect(574, 156, 40, 18));
   Label19 = MakeLabel(t, "Label19", QStringLiteral("マージン"), QRect(464, 186, 100, 18));
+  cbTypeset = Make<QCheckBox>(t, "cbTypeset", QRect(604, 184, 104, 22), QStringLiteral("体裁を整える"));
+  cbTypeset->setToolTip(QStringLiteral("行頭・行末の禁則を守り、括弧や選択肢を2行に分けません"));
 
   struct MarginRow {
     QLabel** caption;
@@ -308,6 +316,10 @@ void TForm1::WireEvents() {
   connect(btnInitialize, &QPushButton::clicked, this, &TForm1::btnInitializeClick);
   connect(pmCopy, &QAction::triggered, this, &TForm1::pmCopyClick);
   connect(pmPaste, &QAction::triggered, this, &TForm1::pmPasteClick);
+  connect(pmUndo, &QAction::triggered, this, &TForm1::pmUndoClick);
+  connect(pmRedo, &QAction::triggered, this, &TForm1::pmRedoClick);
+  connect(reEdit, &SourceEdit::undoKey, this, &TForm1::pmUndoClick);
+  connect(reEdit, &SourceEdit::redoKey, this, &TForm1::pmRedoClick);
   connect(btnFileSave, &QPushButton::clicked, this, &TForm1::btnFileSaveClick);
   connect(btnFileOpen, &QPushButton::clicked, this, &TForm1::btnFileOpenClick);
 
@@ -330,6 +342,7 @@ void TForm1::WireEvents() {
   connect(edPrnNum, &QLineEdit::textChanged, this, &TForm1::edPrnNumChange);
   connect(rgPrintNum, &RadioGroup::clicked, this, &TForm1::rgPrintNumClick);
   connect(rgNameBox, &RadioGroup::clicked, this, &TForm1::rgNameBoxClick);
+  connect(cbTypeset, &QCheckBox::toggled, this, &TForm1::cbTypesetClick);
   connect(btnPreview, &QPushButton::clicked, this, &TForm1::btnPreviewClick);
   connect(btnCpyClipB, &QPushButton::clicked, this, &TForm1::btnCpyClipBClick);
   connect(btnHtmlSave, &QPushButton::clicked, this, &TForm1::btnHtmlSaveClick);
@@ -355,7 +368,10 @@ void TForm1::FormCreate() {
   edPrnNum->setText(QString::number(Settings.PrnNum));
   Settings.PrintNumOn = 1;
   Settings.NameBoxOn = 1;
+  // The options the user chose in an earlier run.
   LoadVersionsOption();
+  const QSignalBlocker unchanged(cbTypeset);
+  cbTypeset->setChecked(Options.typeset);
 }
 
 void TForm1::FormDestroy() {}

@@ -8,13 +8,14 @@
 #include <memory>
 #include <string_view>
 
+#include "authoring/AuthoringHistory.h"
 #include "authoring/QuestionDocument.h"
 #include "text/CharIndex.h"
 #include "builder/AssembledSets.h"
 #include "builder/CreatedText.h"
 #include "builder/RandomSource.h"
-#include "shell/WorksheetOptions.h"
 #include "setup/SelectionList.h"
+#include "shell/WorksheetOptions.h"
 #include "shell/WorksheetSettings.h"
 #include "TplPrev.h"
 
@@ -83,6 +84,8 @@ class TForm1 : public QWidget {
   QAction* pmRemoveBlank;
   QAction* pmCopy;
   QAction* pmPaste;
+  QAction* pmUndo;
+  QAction* pmRedo;
 
   // ---- printing tab "穴埋め問題印刷"
   QWidget* TabSheet2;
@@ -125,6 +128,7 @@ class TForm1 : public QWidget {
   QLineEdit* edBottomMargin;
   QLineEdit* edLeftMargin;
   QLineEdit* edRightMargin;
+  QCheckBox* cbTypeset;
   UpDown* udTopMargin;
   UpDown* udBottomMargin;
   UpDown* udLeftMargin;
@@ -145,6 +149,7 @@ class TForm1 : public QWidget {
   // ---- state of the run
   WorksheetSettings Settings;  // the three sentences and the two radio choices live in their controls
   QuestionDocument Document;   // text, hole table, confirmation view, decoys, editor state
+  AuthoringHistory History;    // undo and redo of typing and hole work
   QColor AnaBgColor;
   QColor AnaFontColor;
   bool EditGuard = false;
@@ -179,8 +184,20 @@ class TForm1 : public QWidget {
   ByteRange SourceSelection();
   SjisString SourceSelectedText() const;
   // Make hole / Close hole on the current selection (buttons, popup items, keys).
-  void MakeHoleFromSelection();
+  // Started by the Ctrl key, a selection that meets a hole or spans a line
+  // break is refused silently: the key goes on to the source view as usual.
+  void MakeHoleFromSelection(bool byCtrlKey = false);
   void CloseHoleFromSelection();
+  // The hole table with the colour each hole shows in the source view. While
+  // the source view already holds a change not yet in the document, from
+  // changedAt on (widget positions), charsRemoved characters gave way to
+  // charsAdded.
+  HoleTableState ShownHoles(int changedAt = -1, int charsRemoved = 0, int charsAdded = 0);
+  std::vector<std::uint32_t> ReadHoleColours(int changedAt, int charsRemoved, int charsAdded);
+  std::vector<std::uint32_t> HoleColours;  // 0xRRGGBB of each hole, kept by the hole operations
+  // Makes the source view, blank mode, the confirmation view and the counter
+  // follow an undo or a redo; the caret ends with nothing selected.
+  void CarryOutHistoryStep(const HistoryStep& step);
   void CarryOutStartAgain(const StartAgainResult& result);
   void ShowHoleCount();
   CharIndexMap SourcePositions;  // valid while every text change passes reEditChange
@@ -235,7 +252,7 @@ class TForm1 : public QWidget {
   // ---- versions of the worksheet ("版数"), kept in the user's settings
   QLabel* lbVersions;
   QSpinBox* seVersions;
-  WorksheetOptions Options;                  // as loaded from the user's settings
+  WorksheetOptions Options;                  // kept in the user's settings between runs, never in a project
   std::unique_ptr<UserSettings> Preferences;  // the user's settings store
   // Creates "版数" with its spin box in the print settings box and wires it.
   void CreateVersionsControl();
@@ -265,6 +282,9 @@ class TForm1 : public QWidget {
   void btnInitializeClick();
   void pmCopyClick();
   void pmPasteClick();
+  // Undo and redo: the popup items and the keys of the source view.
+  void pmUndoClick();
+  void pmRedoClick();
   void btnFileSaveClick();
   void btnFileOpenClick();
 
@@ -286,6 +306,7 @@ class TForm1 : public QWidget {
   void edPrnNumChange();
   void rgPrintNumClick();
   void rgNameBoxClick();
+  void cbTypesetClick();
   void btnPreviewClick();
   void plPrev1Print(int page);
   void btnCpyClipBClick();

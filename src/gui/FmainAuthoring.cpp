@@ -16,6 +16,7 @@
 #include "Cp932Codec.h"
 #include "Dialogs.h"
 #include "Fmain.h"
+#include "LetterCase.h"
 #include "MessageBox.h"
 #include "TextPositions.h"
 #include "authoring/AuthoringTexts.h"
@@ -35,9 +36,10 @@ QString Text(std::string_view utf8) {
 const char* const kInnerLineBreak =
     "改行をまたぐ範囲には穴を開けられません。一行の中で範囲を選んでください";
 
-// The system's desktop colour has no counterpart on every platform; the
-// classic desktop colour stands in for it.
-const QColor kDesktopColour(0, 128, 128);
+// The system's desktop colour has no counterpart on every platform. A pale
+// desktop blue stands in for it: red hole text on it keeps a contrast ratio
+// above 3:1 (the classic teal gave 1.2:1).
+const QColor kDesktopColour(220, 234, 248);
 
 // Runs the program's own changes of the source view: the change notifications
 // they cause are not typing.
@@ -76,10 +78,20 @@ void ReplaceRange(QPlainTextEdit* edit, int from, int length, const QString& tex
 }
 
 // Tells the user once which typed or pasted characters Shift-JIS cannot hold.
+// The notice comes once the input event is over and does not block, so that
+// the keys typed after the character still reach the box typed into.
 void ReportReplaced(QWidget* parent, const QString& replaced) {
   if (replaced.isEmpty()) return;
-  MessageBox::Inform(parent, QStringLiteral("次の文字はShift-JISで表せないため、「?」に置き換えました。\r\n") +
-                                 replaced);
+  const QString text =
+      QStringLiteral("次の文字はShift-JISで表せないため、「?」に置き換えました。\r\n") + replaced;
+  QMetaObject::invokeMethod(
+      parent, [parent, text] { MessageBox::Notify(parent, text); }, Qt::QueuedConnection);
+}
+
+std::uint32_t HoleRgb(const QColor& colour) { return colour.rgb() & 0xFFFFFFu; }
+
+QColor FromRgb(std::uint32_t rgb) {
+  return QColor(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF));
 }
 
 }  // namespace
@@ -113,6 +125,8 @@ void TForm1::LoadSourceText(const SjisString& text, bool showView) {
   }
   SourcePositions.Reset();
   Document.LoadText(text);
+  History.Clear();
+  HoleColours.clear();
   if (showView) ShowWholeView();
 }
 
@@ -170,9 +184,10 @@ SjisString TForm1::SourceSelectedText() const {
 
 void TForm1::ShowHoleCount() { lbAnaNum->setText(QString::number(Document.HoleCount())); }
 
-void TForm1::MakeHoleFromSelection() {
+void TForm1::MakeHoleFromSelection(bool byCtrlKey) {
   if (!reEdit->textCursor().hasSelection()) return;
   const ByteRange selection = SourceSelection();
+  const HoleTableState before = ShownHoles();
   MakeHoleResult result;
   try {
     result = Document.MakeHole(selection.start, selection.length);
@@ -182,10 +197,10 @@ void TForm1::MakeHoleFromSelection() {
   }
   switch (result.status) {
     case MakeHoleStatus::Overlap:
-      MessageBox::Inform(this, Text(authoring_text::kCloseHoleFirst));
+      if (!byCtrlKey) MessageBox::Inform(this, Text(authoring_text::kCloseHoleFirst));
       return;
     case MakeHoleStatus::InnerLineBreak:
-      MessageBox::Inform(this, QString::fromUtf8(kInnerLineBreak));
+      if (!byCtrlKey) MessageBox::Inform(this, QString::fromUtf8(kInnerLineBreak));
       return;
     case MakeHoleStatus::EmptySelection:
     case MakeHoleStatus::InvalidSelection:
@@ -194,7 +209,11 @@ void TForm1::MakeHoleFromSelection() {
     case MakeHoleStatus::Made:
       break;
   }
+  HoleColours.insert(HoleColours.begin() + static_cast<std::ptrdiff_t>(result.index), HoleRgb(AnaFontColor));
+  History.RecordHoleChange(before, HoleTableOf(Document, HoleColours));
   ColourSource(result.coloured, AnaFontColor, true);
+  // The hole stays selected; its colour shows through the selection.
+  reEdit->ShowSelectionInTextColour(AnaFontColor);
   if (result.notice != HoleCountNotice::None) {
     MessageBox::Beep();
     MessageBox::Inform(this, Text(NoticeText(result.notice)));
@@ -206,19 +225,98 @@ void TForm1::MakeHoleFromSelection() {
 void TForm1::CloseHoleFromSelection() {
   if (!reEdit->textCursor().hasSelection()) return;
   const ByteRange selection = SourceSelection();
-  const auto equalsIgnoringCase = [](std::string_view a, std::string_view b) {
-    return FromSjis(a).toCaseFolded().localeAwareCompare(FromSjis(b).toCaseFolded()) == 0;
-  };
+  const HoleTableState before = ShownHoles();
   CloseHoleResult result;
   try {
-    result = Document.CloseHole(selection.start, SourceSelectedText(), equalsIgnoringCase);
+    result = Document.CloseHole(selection.start, SourceSelectedText(), SameExceptLetterCase);
   } catch (const AppError& error) {
     MessageBox::ShowError(this, error);
     return;
   }
   if (result.status != CloseHoleStatus::Closed) return;
+  HoleColours.erase(HoleColours.begin() + static_cast<std::ptrdiff_t>(result.index));
+  History.RecordHoleChange(before, HoleTableOf(Document, HoleColours));
   ColourSource(result.coloured, Qt::black, true);
   ApplyViewReplacement(result.view);
+  ShowHoleCount();
+}
+
+HoleTableState TForm1::ShownHoles(int changedAt, int charsRemoved, int charsAdded) {
+  // The colours are kept along with every hole operation; only holes that
+  // came another way (read from a file) are looked up in the view, once.
+  if (HoleColours.size() != Document.HoleCount()) HoleColours = ReadHoleColours(changedAt, charsRemoved, charsAdded);
+  return HoleTableOf(Document, HoleColours);
+}
+
+std::vector<std::uint32_t> TForm1::ReadHoleColours(int changedAt, int charsRemoved, int charsAdded) {
+  std::vector<std::uint32_t> colours;
+  colours.reserve(Document.HoleCount());
+  const std::string_view text = Document.Text();
+  QTextDocument* shown = reEdit->document();
+  for (std::size_t i = 0; i < Document.HoleCount(); ++i) {
+    QColor colour = AnaFontColor;
+    try {
+      const ByteRange range = Document.HoleRangeAt(i);
+      int at = static_cast<int>(SourcePositions.CharOf(text, range.start));
+      // A change already in the view moved the characters after it; a hole
+      // whose first character it removed keeps the present hole colour.
+      bool known = range.length > 0;
+      if (changedAt >= 0 && at >= changedAt) {
+        if (at < changedAt + charsRemoved) known = false;
+        else at += charsAdded - charsRemoved;
+      }
+      if (known) {
+        QTextCursor cursor(shown);
+        cursor.setPosition(std::min(at + 1, shown->characterCount() - 1));
+        colour = cursor.charFormat().foreground().color();
+      }
+    } catch (const AppError&) {
+      // A hole read from a file whose numbers are no numbers: shown uncoloured.
+      colour = Qt::black;
+    }
+    colours.push_back(HoleRgb(colour));
+  }
+  return colours;
+}
+
+void TForm1::CarryOutHistoryStep(const HistoryStep& step) {
+  {
+    GuardedEdit guard(EditGuard);
+    QTextCursor block(reEdit->document());
+    block.beginEditBlock();
+    if (step.text) {
+      const SourceReplacement& r = *step.text;
+      SourcePositions.ChangedAt(r.position);
+      const int from = static_cast<int>(SourcePositions.CharOf(Document.Text(), r.position));
+      ReplaceRange(reEdit, from, static_cast<int>(SjisToWidgetText(r.removed).size()),
+                   SjisToWidgetText(r.inserted));
+    }
+    if (step.holesChanged) {
+      QTextCursor all(reEdit->document());
+      all.select(QTextCursor::Document);
+      QTextCharFormat black;
+      black.setForeground(Qt::black);
+      all.mergeCharFormat(black);
+      for (std::size_t i = 0; i < Document.HoleCount(); ++i) {
+        try {
+          const QColor colour = i < step.holeColours.size() ? FromRgb(step.holeColours[i]) : AnaFontColor;
+          ColourSource(Document.HoleRangeAt(i), colour, false);
+        } catch (const AppError&) {
+          // numbers that are no numbers: the hole stays uncoloured, as on opening
+        }
+      }
+    }
+    block.endEditBlock();
+    QTextCursor caret(reEdit->document());
+    caret.setPosition(static_cast<int>(SourcePositions.CharOf(Document.Text(), step.caret)));
+    reEdit->setTextCursor(caret);
+  }
+  if (step.holesChanged) HoleColours = step.holeColours;
+  if (step.blankMode) {
+    cbBlankMode->setChecked(*step.blankMode);
+    ApplyBlankMode(*step.blankMode);
+  }
+  ShowWholeView();
   ShowHoleCount();
 }
 
@@ -249,18 +347,26 @@ void TForm1::pmMakeBlankClick() {
 
 void TForm1::reEditKeyDown(int key) {
   if (!reEdit->textCursor().hasSelection()) return;
-  if (key == Qt::Key_Control) MakeHoleFromSelection();
+  if (key == Qt::Key_Control) MakeHoleFromSelection(true);
   if (key == Qt::Key_Alt) CloseHoleFromSelection();
 }
 
 void TForm1::btnRemoveClick() { CloseHoleFromSelection(); }
 
-void TForm1::btnRenewClick() { CarryOutStartAgain(Document.StartAgain()); }
+void TForm1::btnRenewClick() {
+  const HoleTableState before = ShownHoles();
+  CarryOutStartAgain(Document.StartAgain());
+  HoleColours.clear();
+  if (!before.start.empty()) History.RecordHoleChange(before, HoleTableOf(Document, {}));
+}
 
 void TForm1::cbBlankModeClick() { ApplyBlankMode(cbBlankMode->isChecked()); }
 
 void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   if (EditGuard) return;
+  // Pre-edit text of an input method is shown, not typed: only what the
+  // input method commits is a change.
+  if (reEdit->ComposingOnly()) return;
   QTextDocument* document = reEdit->document();
   // The document reports one character too many when the change touches its
   // end (the final block separator); keep to the real text.
@@ -271,6 +377,12 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   const std::size_t removedBytes =
       CharIndexMap::BytesOfChars(oldText, bytePos, static_cast<std::size_t>(std::max(charsRemoved, 0)));
   const QString inserted = WidgetText(document, position, position + std::max(charsAdded, 0));
+  // What the history needs to bring back: the bytes the change removed, and
+  // the holes and blank mode that the typing detection may discard.
+  const SjisString removedText(oldText.substr(bytePos, removedBytes));
+  const bool blankModeBefore = Document.BlankMode();
+  HoleTableState holesBefore;
+  if (Document.HoleCount() > 0) holesBefore = ShownHoles(position, charsRemoved, charsAdded);
 
   // Characters that Shift-JIS cannot hold never enter the text: they become "?".
   QString crlf = inserted;
@@ -289,6 +401,8 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
 
   const TypingResult result = Document.ApplyEdit(bytePos, removedBytes, encoded.bytes);
   SourcePositions.ChangedAt(bytePos);
+  History.RecordEdit(bytePos, removedText, encoded.bytes, std::move(holesBefore), blankModeBefore);
+  if (result.holesDiscarded) HoleColours.clear();
   ReportReplaced(this, encoded.replaced);
   if (result.holesDiscarded) {
     MessageBox::Inform(this, Text(authoring_text::kInputDetected));
@@ -324,6 +438,18 @@ void TForm1::pmReEditPopup() {
   pmRemoveBlank->setEnabled(selected);
   pmCopy->setEnabled(selected);
   pmPaste->setEnabled(true);
+  pmUndo->setEnabled(History.CanUndo());
+  pmRedo->setEnabled(History.CanRedo());
+}
+
+void TForm1::pmUndoClick() {
+  ShownHoles();  // brings the kept hole colours in step with the holes
+  if (const auto step = History.Undo(Document, HoleColours)) CarryOutHistoryStep(*step);
+}
+
+void TForm1::pmRedoClick() {
+  ShownHoles();
+  if (const auto step = History.Redo(Document, HoleColours)) CarryOutHistoryStep(*step);
 }
 
 void TForm1::memFakeDataChange() {
@@ -356,6 +482,8 @@ void TForm1::Button1Click() {
   }
   SourcePositions.Reset();
   Document.NewDocument();
+  History.Clear();
+  HoleColours.clear();
   reMemo->clear();
   ViewPositions.Reset();
   memFakeData->clear();

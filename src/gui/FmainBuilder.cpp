@@ -110,7 +110,7 @@ void TForm1::btnPreviewClick() {
     // Second phase: the sheets (of every version, with the marking key) are
     // drawn into plPrev1, then the preview window runs modally; plPrev1Print is
     // called from inside its loop.
-    WorksheetDrawer(*plPrev1, settings).RunVersions(Worksheet, Created);
+    WorksheetDrawer(*plPrev1, settings, Options).RunVersions(Worksheet, Created);
   } catch (const AppError& error) {
     MessageBox::ShowError(this, error);
     return;

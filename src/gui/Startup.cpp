@@ -8,6 +8,7 @@
 #include "CommandLineFile.h"
 #include "Fmain.h"
 #include "Fonts.h"
+#include "JapaneseDesktop.h"
 
 namespace qv {
 namespace {
@@ -71,6 +72,7 @@ int RunApplication(int argc, char* argv[]) {
     std::fprintf(stderr, "quorvane: %s\n%s", qPrintable(line.error), qPrintable(CommandLineUsage()));
     return 2;
   }
+  InstallJapaneseDesktop(app);
   TForm1 form;
   form.setAttribute(Qt::WA_QuitOnClose, true);
   form.show();

@@ -73,6 +73,11 @@ class IconvConverter {
   mutable std::mutex mutex_;
 };
 
+// 〜 WAVE DASH, − MINUS SIGN, — EM DASH, ‖ DOUBLE VERTICAL LINE, ¢, £, ¬.
+// (iconv also writes ¥ and ‾ as 0x5C and 0x7E; those stay "?", since 0x5C is
+// the path separator and the backslash in these files.)
+constexpr char16_t kOneWayCharacters[] = {0x301C, 0x2212, 0x2014, 0x2016, 0x00A2, 0x00A3, 0x00AC};
+
 // Conversion through tables. The tables are filled once from iconv (glibc's
 // "CP932", the Microsoft mapping), which stays the authority on the mapping;
 // converting a text is then a lookup per character, many times faster than
@@ -105,11 +110,8 @@ class TableCp932Codec final : public Cp932Codec {
         decode_[static_cast<std::size_t>(lead << 8 | trail)] = decodeOne(std::string_view(pair, 2));
       }
     }
-    // Encoding: each character the decoder produces, encoded by iconv (some
-    // characters have several codes; iconv picks the one to write).
-    for (std::size_t code = 1; code < decode_.size(); ++code) {
-      const char16_t u = decode_[code];
-      if (u == 0 || encode_[u] != 0) continue;
+    // The code iconv writes for u; 0 when it has none.
+    auto encodeOne = [&](char16_t u) -> std::uint16_t {
       const QByteArray utf8 = QString(QChar(u)).toUtf8();
       bool bad = false;
       const std::string bytes = encoder.Convert(
@@ -117,11 +119,21 @@ class TableCp932Codec final : public Cp932Codec {
             bad = true;
             return std::pair<std::string, std::size_t>("", static_cast<std::size_t>(utf8.size()));
           });
-      if (bad || bytes.empty() || bytes.size() > 2) continue;
-      encode_[u] = bytes.size() == 1 ? static_cast<unsigned char>(bytes[0])
-                                     : static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                                                  static_cast<unsigned char>(bytes[1]));
+      if (bad || bytes.empty() || bytes.size() > 2) return 0;
+      return bytes.size() == 1 ? static_cast<unsigned char>(bytes[0])
+                               : static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                                            static_cast<unsigned char>(bytes[1]));
+    };
+    // Encoding: each character the decoder produces, encoded by iconv (some
+    // characters have several codes; iconv picks the one to write).
+    for (std::size_t code = 1; code < decode_.size(); ++code) {
+      const char16_t u = decode_[code];
+      if (u != 0 && encode_[u] == 0) encode_[u] = encodeOne(u);
     }
+    // Characters that text from other systems carries where Windows writes
+    // their full-width look-alikes: they are written with the look-alike's
+    // code, as iconv's CP932 does, and read back as the look-alike.
+    for (const char16_t u : kOneWayCharacters) encode_[u] = encodeOne(u);
   }
 
   EncodeResult Encode(const QString& text) const override {

@@ -50,7 +50,19 @@ QString QtFilterFromPairs(const QString& pairs) {
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    // The stored descriptions name their patterns themselves, as
+    // "ﾃｷｽﾄ形式(*.txt)" (one even with its bracket left open). The dialog adds
+    // the patterns in its own way, so they are taken off the description to
+    // appear once: "ﾃｷｽﾄ形式 (*.txt)".
+    QString name = parts[i].trimmed();
+    const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+    if (open > 0) {
+      QString named = name.mid(open + 1);
+      if (named.endsWith(QLatin1Char(')'))) named.chop(1);
+      named.replace(QLatin1Char(';'), QLatin1Char(' '));
+      if (named.simplified() == patterns.simplified()) name = name.left(open).trimmed();
+    }
+    filters << name + QStringLiteral(" (") + patterns + QLatin1Char(')');
   }
   return filters.join(QStringLiteral(";;"));
 }

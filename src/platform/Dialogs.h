@@ -13,7 +13,8 @@ class QWidget;
 
 namespace qv {
 
-// Filters are written as "description|pattern|description|pattern".
+// Filters are written as "description|pattern|description|pattern"; this gives
+// the dialog's form, each description with its patterns shown once.
 QString QtFilterFromPairs(const QString& pairs);
 
 class FileDialog {

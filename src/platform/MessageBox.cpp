@@ -61,6 +61,19 @@ void MessageBox::Inform(QWidget* parent, const QString& text) {
   box.exec();
 }
 
+void MessageBox::Notify(QWidget* parent, const QString& text) {
+  if (State().on) {
+    State().shown.append({Kind::Confirmation, text, false});
+    return;
+  }
+  auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Ok,
+                              parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setAttribute(Qt::WA_ShowWithoutActivating);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
 MessageBox::Answer MessageBox::AskYesNo(QWidget* parent, const QString& text) {
   if (State().on) return Record(Kind::Warning, text, Answer::Yes);
   QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,

@@ -18,10 +18,15 @@ class MessageBox {
   struct Shown {
     Kind kind;
     QString text;
+    bool blocking = true;  // false for Notify
   };
 
   // A confirmation box with the single button OK.
   static void Inform(QWidget* parent, const QString& text);
+  // A notice that does not block: a confirmation box shown without a modal
+  // loop and without taking the keyboard focus, so that the keys typed next
+  // still reach the window below it.
+  static void Notify(QWidget* parent, const QString& text);
   // A warning box with the buttons Yes and No.
   static Answer AskYesNo(QWidget* parent, const QString& text);
   // The application's general error report for a failure that ended an operation.

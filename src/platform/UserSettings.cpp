@@ -8,13 +8,13 @@ namespace {
 const QString kTypeset = QStringLiteral("worksheet/typeset");
 const QString kVersions = QStringLiteral("worksheet/versions");
 
-QString& TestStore() {
+QString& TestStorePath() {
   static QString path;
   return path;
 }
 
 std::unique_ptr<QSettings> UserStore() {
-  if (!TestStore().isEmpty()) return std::make_unique<QSettings>(TestStore(), QSettings::IniFormat);
+  if (!TestStorePath().isEmpty()) return std::make_unique<QSettings>(TestStorePath(), QSettings::IniFormat);
   return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvane"),
                                      QStringLiteral("Quorvane"));
 }
@@ -37,12 +37,12 @@ WorksheetOptions UserSettings::LoadWorksheetOptions() const {
   return options;
 }
 
-void UserSettings::setTestStore(const QString& iniPath) { TestStore() = iniPath; }
-
 void UserSettings::SaveWorksheetOptions(const WorksheetOptions& options) {
   store_->setValue(kTypeset, options.typeset);
   store_->setValue(kVersions, options.versions);
   store_->sync();
 }
+
+void UserSettings::SetStoreForTests(const QString& iniPath) { TestStorePath() = iniPath; }
 
 }  // namespace qv

@@ -12,7 +12,7 @@ namespace qv {
 
 class UserSettings {
  public:
-  UserSettings();                                 // the user's settings store (see setTestStore)
+  UserSettings();                                 // the user's settings store (see SetStoreForTests)
   explicit UserSettings(const QString& iniPath);  // a store of its own, for tests
   ~UserSettings();
 
@@ -20,10 +20,9 @@ class UserSettings {
   WorksheetOptions LoadWorksheetOptions() const;
   void SaveWorksheetOptions(const WorksheetOptions& options);
 
-  // Test seam: while a path is set, UserSettings() opens that file instead of
-  // the user's store, so that window tests never read or change the real
-  // user's settings. An empty path returns to the user's store.
-  static void setTestStore(const QString& iniPath);
+  // Test seam: while a path is set, the user's settings store is that file, so
+  // that window tests leave the real user's settings alone. Empty: the real store.
+  static void SetStoreForTests(const QString& iniPath);
 
  private:
   std::unique_ptr<QSettings> store_;

@@ -433,7 +433,7 @@ TEST_F(ExportTest, VersionsOfFreeWritingAreBuiltOnceWithAWarning) {
   ExportOptions options;
   options.project = project;
   options.output = Path("unused.pdf");
-  options.versions = 4;
+  options.worksheet.versions = 4;
   std::ostringstream err;
   const std::optional<ExportWorksheet> worksheet = BuildWorksheet(options, err);
   ASSERT_TRUE(worksheet.has_value());
@@ -446,7 +446,7 @@ TEST_F(ExportTest, TheBuiltWorksheetHoldsEveryVersionsAssembly) {
   options.project = kSample;
   options.output = Path("unused.pdf");
   options.seed = 8;
-  options.versions = 2;
+  options.worksheet.versions = 2;
   std::ostringstream err;
   const std::optional<ExportWorksheet> worksheet = BuildWorksheet(options, err);
   ASSERT_TRUE(worksheet.has_value());
@@ -454,7 +454,7 @@ TEST_F(ExportTest, TheBuiltWorksheetHoldsEveryVersionsAssembly) {
   EXPECT_EQ(worksheet->versions[0].SetCount(), worksheet->versions[1].SetCount());
   EXPECT_NE(worksheet->versions[0].slAnswerKey, worksheet->versions[1].slAnswerKey);
 
-  options.versions = 1;
+  options.worksheet.versions = 1;
   const std::optional<ExportWorksheet> one = BuildWorksheet(options, err);
   ASSERT_TRUE(one.has_value());
   EXPECT_EQ(one->versions.size(), 1u);
@@ -665,7 +665,7 @@ TEST(ExportArguments, AcceptsEveryOptionInItsForms) {
 }
 
 TEST(ExportArguments, VersionsAreAWholeNumberFromOneTo26) {
-  EXPECT_EQ(ParseArguments({QStringLiteral("a.prj"), QStringLiteral("-o"), QStringLiteral("o.pdf")}).options.versions,
+  EXPECT_EQ(ParseArguments({QStringLiteral("a.prj"), QStringLiteral("-o"), QStringLiteral("o.pdf")}).options.worksheet.versions,
             1);
   const std::pair<QStringList, int> accepted[] = {
       {{QStringLiteral("--versions"), QStringLiteral("1")}, 1},
@@ -679,7 +679,7 @@ TEST(ExportArguments, VersionsAreAWholeNumberFromOneTo26) {
     const ParsedArguments p =
         ParseArguments(QStringList{QStringLiteral("a.prj"), QStringLiteral("-o"), QStringLiteral("o.pdf")} + extra);
     ASSERT_EQ(p.action, ParsedArguments::Action::Run) << p.error.toStdString();
-    EXPECT_EQ(p.options.versions, versions);
+    EXPECT_EQ(p.options.worksheet.versions, versions);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "Cp932Codec.h"
 #include "Dialogs.h"
+#include "AuthoringWindow.h"
 #include "GuiTestSupport.h"
 #include "MessageBox.h"
 #include "widgets/ColorSwatch.h"
@@ -27,42 +28,7 @@ using qv::test::Find;
 
 namespace {
 
-struct Window {
-  std::unique_ptr<TForm1> form = test::MakeForm();
-  QPlainTextEdit* reEdit = Find<QPlainTextEdit>(form.get(), "reEdit");
-  QPlainTextEdit* reMemo = Find<QPlainTextEdit>(form.get(), "reMemo");
-  QCheckBox* blankMode = Find<QCheckBox>(form.get(), "cbBlankMode");
-  QPushButton* add = Find<QPushButton>(form.get(), "btnAdd");
-  QPushButton* remove = Find<QPushButton>(form.get(), "btnRemove");
-  QLabel* holes = Find<QLabel>(form.get(), "lbAnaNum");
-
-  // Types text as a user would: ASCII through key events, other characters
-  // committed by the input method.
-  void type(const QString& text) {
-    reEdit->setFocus();
-    for (QChar c : text) {
-      if (c == QLatin1Char('\n')) {
-        QTest::keyClick(reEdit, Qt::Key_Return);
-      } else if (c.unicode() < 0x80) {
-        QTest::keyClicks(reEdit, QString(c));
-      } else {
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(c));
-        QApplication::sendEvent(reEdit, &commit);
-      }
-    }
-  }
-  void select(int from, int to) {
-    QTextCursor cursor(reEdit->document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    reEdit->setTextCursor(cursor);
-  }
-  QColor colourAt(int position) const {
-    QTextCursor cursor(reEdit->document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat().foreground().color();
-  }
+struct Window : test::AuthoringWindow {
   void blankModeOn() {
     blankMode->setChecked(true);
     QVERIFY(add->isEnabled());
@@ -270,7 +236,9 @@ void TestAuthoring::charactersShiftJisCannotHoldBecomeQuestionMarks() {
   QCOMPARE(w.reEdit->toPlainText(), QStringLiteral("a?b?"));
   QCOMPARE(w.form->Document.Text(), std::string("a?b?"));
   QCOMPARE(w.reMemo->toPlainText(), QStringLiteral("a?b?"));
-  const auto shown = MessageBox::takeShown();
+  // The notice comes once the paste is over.
+  QList<MessageBox::Shown> shown;
+  QTRY_VERIFY((shown += MessageBox::takeShown(), !shown.isEmpty()));
   QCOMPARE(shown.size(), 1);
   QVERIFY(shown[0].text.contains(QStringLiteral("😀한")));
 }

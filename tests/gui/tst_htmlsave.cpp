@@ -138,7 +138,7 @@ void TestHtmlSave::previewStateIsLeftAsItWas() {
   // print number as it was.
   QVERIFY(form->Created.Empty());
   QVERIFY(!Find<QPushButton>(form.get(), "btnCpyClipB")->isEnabled());
-  QCOMPARE(form->Worksheet.SetCount(), std::size_t{0});
+  QVERIFY(form->Worksheet.empty());
   QCOMPARE(Find<QLineEdit>(form.get(), "edPrnNum")->text(), QStringLiteral("1"));
   QCOMPARE(form->plPrev1->PageCount(), 0);
 }

@@ -64,9 +64,11 @@ void TestMainWindow::startState() {
 
   auto* menu = Find<QMenu>(form.get(), "pmReEdit");
   QStringList items;
-  for (QAction* a : menu->actions()) items << a->objectName() + QLatin1Char('=') + a->text();
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator()) items << a->objectName() + QLatin1Char('=') + a->text();
+  }
   QCOMPARE(items, (QStringList{"pmMakeBlank=穴を開ける", "pmRemoveBlank=穴を塞ぐ", "pmCopy=コピー",
-                               "pmPaste=貼り付け"}));
+                               "pmPaste=貼り付け", "pmUndo=元に戻す", "pmRedo=やり直し"}));
 }
 
 void TestMainWindow::printingTabStartState() {

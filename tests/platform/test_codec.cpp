@@ -81,6 +81,37 @@ TEST(Cp932Codec, CharactersOutsideTheCodePageBecomeQuestionMarksAndAreNamedOnce)
   EXPECT_EQ(encoded.replaced, QStringLiteral("😀한"));
 }
 
+TEST(Cp932Codec, LookAlikesFromOtherSystemsAreWrittenWithTheirShiftJisCodeAndReadAsThePageCharacter) {
+  struct Case {
+    QString text;
+    const char* hex;
+    QString readBack;
+  };
+  const Case cases[] = {
+      {QStringLiteral("〜"), "8160", QStringLiteral("～")},  // WAVE DASH
+      {QStringLiteral("−"), "817C", QStringLiteral("－")},  // MINUS SIGN
+      {QStringLiteral("—"), "815C", QStringLiteral("―")},   // EM DASH
+      {QStringLiteral("‖"), "8161", QStringLiteral("∥")},   // DOUBLE VERTICAL LINE
+      {QStringLiteral("¢"), "8191", QStringLiteral("￠")},
+      {QStringLiteral("£"), "8192", QStringLiteral("￡")},
+      {QStringLiteral("¬"), "81CA", QStringLiteral("￢")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    const EncodeResult encoded = Cp932Codec::Instance().Encode(c.text);
+    EXPECT_EQ(Hex(encoded.bytes), c.hex);
+    EXPECT_TRUE(encoded.replaced.isEmpty());
+    EXPECT_EQ(FromSjis(encoded.bytes), c.readBack);
+    // The page's own character keeps its code.
+    EXPECT_EQ(Hex(ToSjis(c.readBack)), c.hex);
+  }
+  // A character with no such home still becomes "?"; ¥ and ‾ are not written
+  // as the backslash and the tilde.
+  const EncodeResult others = Cp932Codec::Instance().Encode(QStringLiteral("∼¥‾"));
+  EXPECT_EQ(others.bytes, "???");
+  EXPECT_EQ(others.replaced, QStringLiteral("∼¥‾"));
+}
+
 TEST(Cp932Codec, InvalidBytesAreReportedAndShownAsReplacementCharacters) {
   // 0x81 0x20 is a lead byte without a valid second byte; 0xFF is never valid.
   const DecodeResult decoded = Cp932Codec::Instance().Decode("A\x81 B\xFF");

@@ -36,11 +36,11 @@ TEST(UserSettings, TheTestStoreStandsInForTheUsersStore) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("tests.ini"));
-  UserSettings::setTestStore(path);
+  UserSettings::SetStoreForTests(path);
   UserSettings().SaveWorksheetOptions(WorksheetOptions{false, 7});
   EXPECT_EQ(UserSettings(path).LoadWorksheetOptions().versions, 7);
   EXPECT_EQ(UserSettings().LoadWorksheetOptions().versions, 7);
-  UserSettings::setTestStore(QString());
+  UserSettings::SetStoreForTests(QString());
   EXPECT_TRUE(QFile::exists(path));
 }
 

@@ -119,6 +119,16 @@ const std::vector<OptionSpec>& Options() {
          o.fixedBrackets = true;
          return QString();
        }},
+      {{QStringLiteral("--typeset")}, "", "",
+       "typeset the pages the Japanese way: line-breaking\n"
+       "rules, brackets and choices kept whole",
+       "体裁を整える(禁則処理をし、括弧と選択肢は\n"
+       "行をまたいで分けない)",
+       A::Run,
+       [](ExportOptions& o, Given&, const QString&) {
+         o.worksheet.typeset = true;
+         return QString();
+       }},
       {{QStringLiteral("--seed")}, "N", "N",
        "shuffle with the seed N (0 to 4294967295), so that\n"
        "the same seed gives the same worksheet",
@@ -144,7 +154,7 @@ const std::vector<OptionSpec>& Options() {
                .arg(v)
                .arg(WorksheetOptions::kMaxVersions);
          }
-         o.versions = *n;
+         o.worksheet.versions = *n;
          return QString();
        }},
       {{QStringLiteral("-h"), QStringLiteral("--help")}, "", "", "show this help and stop",
@@ -248,10 +258,10 @@ ParsedArguments ParseArguments(const QStringList& args) {
   if (given.printNumber && given.noPrintNumber) {
     return fail(QStringLiteral("--print-number and --no-print-number exclude each other"));
   }
-  if (!o.shuffle && o.versions > 1) {
+  if (!o.shuffle && o.worksheet.versions > 1) {
     return fail(QStringLiteral("--no-shuffle and --versions %1 exclude each other: versions differ only "
                                "in the order of their choices")
-                    .arg(o.versions));
+                    .arg(o.worksheet.versions));
   }
   if (o.project.isEmpty()) return fail(QStringLiteral("no project given"));
   if (o.output.isEmpty() && o.htmlOutput.isEmpty()) {

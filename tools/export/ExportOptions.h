@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "shell/WorksheetOptions.h"
+
 namespace qv::exporter {
 
 // Exit statuses of the command.
@@ -32,7 +34,7 @@ struct ExportOptions {
   // The creation date the PDF records (from SOURCE_DATE_EPOCH); none: the
   // time of writing.
   std::optional<QDateTime> creationDate;
-  int versions = 1;  // versions of the worksheet, each with its own choice order
+  WorksheetOptions worksheet;         // as the window keeps them beside the project
 };
 
 struct ParsedArguments {

@@ -28,7 +28,7 @@ std::optional<ExportWorksheet> BuildWorksheet(const ExportOptions& options, std:
   worksheet.settings = project.settings;
   StandardRandomSource random = options.seed ? StandardRandomSource(*options.seed) : StandardRandomSource();
   const VersionsOutcome outcome = AssembleVersions(
-      project.rows, worksheet.settings, options.versions, random,
+      project.rows, worksheet.settings, options.worksheet.versions, random,
       [](const SjisString& path) { return NativePathOfSjis(path); }, worksheet.versions);
   if (outcome.failure) {
     err << ConsoleText(ErrorText(outcome.failure->Message())) << '\n';
@@ -40,7 +40,8 @@ std::optional<ExportWorksheet> BuildWorksheet(const ExportOptions& options, std:
 
   worksheet.document = std::make_unique<TplPrev>();
   worksheet.document->SetForceA4(true);
-  WorksheetDrawer(*worksheet.document, worksheet.settings).DrawVersions(worksheet.versions, worksheet.created);
+  WorksheetDrawer(*worksheet.document, worksheet.settings, options.worksheet)
+      .DrawVersions(worksheet.versions, worksheet.created);
   return worksheet;
 }
 

@@ -412,6 +412,33 @@ SjisString QuestionDocument::DerivedView() const {
 
 void QuestionDocument::RebuildView() { view_ = DerivedView(); }
 
+// --- Undo and redo ---------------------------------------------------------------------
+
+void QuestionDocument::ReplaceText(std::size_t pos, std::size_t removedBytes, std::string_view inserted) {
+  pos = std::min(pos, text_.size());
+  removedBytes = std::min(removedBytes, text_.size() - pos);
+  text_.replace(pos, removedBytes, inserted);
+  if (HoleCount() == 0 && view_.size() + inserted.size() == text_.size() + removedBytes) {
+    view_.replace(pos, removedBytes, inserted);
+  } else {
+    view_ = text_;
+  }
+}
+
+void QuestionDocument::RestoreHoles(std::vector<SjisString> space, std::vector<SjisString> start,
+                                    std::vector<SjisString> length, std::vector<SjisString> answer) {
+  ClearHoles();
+  const std::size_t n = std::min({space.size(), start.size(), length.size(), answer.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    AppendHoleFields(std::move(space[i]), std::move(start[i]), std::move(length[i]), std::move(answer[i]));
+  }
+  try {
+    view_ = DerivedView();
+  } catch (const AppError&) {
+    view_ = text_;
+  }
+}
+
 // --- Decoys and New document ---------------------------------------------------------
 
 DecoyCleanup QuestionDocument::SetDecoys(std::string_view text) {

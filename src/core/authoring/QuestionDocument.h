@@ -199,6 +199,16 @@ class QuestionDocument {
   // holes before it. Throws AppError::NotInteger for a field that is no number.
   SjisString DerivedView() const;
 
+  // --- Undo and redo (AuthoringHistory) ----------------------------------------
+  // The program's own change of the source text while no hole exists:
+  // removedBytes bytes at pos give way to inserted, and the view follows.
+  void ReplaceText(std::size_t pos, std::size_t removedBytes, std::string_view inserted);
+
+  // Puts back a hole table as it was (the four lists, in start order); the
+  // view is derived again (a copy of the text if a field is no number).
+  void RestoreHoles(std::vector<SjisString> space, std::vector<SjisString> start,
+                    std::vector<SjisString> length, std::vector<SjisString> answer);
+
   // --- Decoys and New document -----------------------------------------------
   // Stores the decoy box's text after the clean-up and returns the clean-up.
   DecoyCleanup SetDecoys(std::string_view text);

@@ -72,7 +72,19 @@ void PreviewDocument::DrawFrame(int x1, int x2, int y1, int y2) {
 
 int PreviewDocument::DrawWrappedLines(std::vector<SjisString>& list, int left, int right, int y,
                                       int bottom, int pitch, int /*kinsokuLimit*/) {
-  WrapOutcome out = WrapLines(list, left, right, y, bottom, pitch, measurer_, canvas_.font);
+  return RecordRows(WrapLines(list, left, right, y, bottom, pitch, measurer_, canvas_.font));
+}
+
+int PreviewDocument::DrawTypesetLines(std::vector<SjisString>& list, Typesetting& typesetting,
+                                      int left, int right, int y, int bottom, int pitch) {
+  return RecordRows(WrapLines(list, left, right, y, bottom, pitch, measurer_, canvas_.font, &typesetting));
+}
+
+int PreviewDocument::TypesetRowCount(const SjisString& text, int left, int right) const {
+  return qv::TypesetRowCount(text, static_cast<double>(right) - left, measurer_, canvas_.font);
+}
+
+int PreviewDocument::RecordRows(WrapOutcome out) {
   for (WrappedRow& row : out.rows) {
     Record(TextOp{row.x, row.y, std::move(row.text), canvas_.font, canvas_.brushClear});
   }

@@ -7,6 +7,7 @@
 #include "builder/DisplayList.h"
 #include "builder/PreviewSurface.h"
 #include "builder/TextMeasurer.h"
+#include "builder/WrapLines.h"
 
 namespace qv {
 
@@ -42,6 +43,9 @@ class PreviewDocument : public PreviewSurface {
   // line-end punctuation rule is applied (the system always passes 0).
   int DrawWrappedLines(std::vector<SjisString>& list, int left, int right, int y, int bottom,
                        int pitch, int kinsokuLimit) override;
+  int DrawTypesetLines(std::vector<SjisString>& list, Typesetting& typesetting, int left, int right,
+                       int y, int bottom, int pitch) override;
+  int TypesetRowCount(const SjisString& text, int left, int right) const override;
   void NewPage() override;
   void EndDocument() override;
   int PageCount() const override { return static_cast<int>(pages_.size()); }
@@ -90,6 +94,8 @@ class PreviewDocument : public PreviewSurface {
   };
 
   void Record(DrawOp op);
+  // Records the rows of a wrapped text in the current font; returns its y.
+  int RecordRows(WrapOutcome out);
 
   const TextMeasurer& measurer_;
   int paperWidth_ = kA4Width;

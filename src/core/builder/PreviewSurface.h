@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builder/DisplayList.h"
+#include "builder/TypesetWrap.h"
 
 namespace qv {
 
@@ -50,6 +51,12 @@ class PreviewSurface {
   // returns y + rows used * pitch.
   virtual int DrawWrappedLines(std::vector<SjisString>& list, int left, int right, int y,
                                int bottom, int pitch, int kinsokuLimit) = 0;
+  // DrawWrappedLines with typeset rows: the line-breaking rules, every bracket
+  // kept whole, and the spans of typesetting.headKeep in the head string.
+  virtual int DrawTypesetLines(std::vector<SjisString>& list, Typesetting& typesetting, int left,
+                               int right, int y, int bottom, int pitch) = 0;
+  // The rows DrawTypesetLines gives one string in the current font.
+  virtual int TypesetRowCount(const SjisString& text, int left, int right) const = 0;
   virtual void NewPage() = 0;
   virtual void EndDocument() = 0;
   virtual int PageCount() const = 0;

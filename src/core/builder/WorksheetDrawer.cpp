@@ -1,5 +1,6 @@
 #include "builder/WorksheetDrawer.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -48,6 +49,16 @@ SjisString HeaderNumberText(const WorksheetSettings& settings, const SjisString&
   return text + versionMark;
 }
 
+std::vector<KeepSpan> ChoiceSpans(const std::vector<SjisString>& choices, std::size_t blanks) {
+  std::vector<KeepSpan> spans;
+  std::size_t at = 0;
+  for (const SjisString& choice : choices) {
+    spans.push_back({at, at + choice.size()});
+    at += choice.size() + blanks;
+  }
+  return spans;
+}
+
 int BodyOffset(bool printNumberOn, bool nameBoxOn) {
   if (printNumberOn && nameBoxOn) return 140;
   if (nameBoxOn) return 92;
@@ -60,8 +71,9 @@ std::int32_t PrintNumberAfterPreview(std::int32_t prnNum, bool printedFlag) {
   return prnNum + 1;
 }
 
-WorksheetDrawer::WorksheetDrawer(PreviewSurface& surface, const WorksheetSettings& settings)
-    : surface_(surface), settings_(settings) {}
+WorksheetDrawer::WorksheetDrawer(PreviewSurface& surface, const WorksheetSettings& settings,
+                                 const WorksheetOptions& options)
+    : surface_(surface), settings_(settings), options_(options) {}
 
 void WorksheetDrawer::Run(const AssembledSets& sets, CreatedText& created) {
   DrawDocument(sets, created);
@@ -147,21 +159,23 @@ void WorksheetDrawer::DrawSheet(Sheet sheet, const std::vector<SetView>& sets,
   const bool question = sheet == Sheet::Question;
   DrawHeader();
   for (const SetView& set : sets) {
+    const std::vector<SjisString>& lines = question ? set.questionLines : set.answerLines;
     // Instruction sentence, always in the gothic face.
     surface_.SetFontName(SjisString(sjis::kFontGothic));
+    if (options_.typeset) KeepSentenceWithText(SentenceFor(set.pattern), !lines.empty());
     DrawBlock({SentenceFor(set.pattern)}, false, sheet);
     surface_.SetFontName(settings_.PrnFontName);
 
-    const std::vector<SjisString>& lines = question ? set.questionLines : set.answerLines;
     created.AddBlock(question ? sjis::kMarkerQuestionText : sjis::kMarkerAnswerText, lines);
     DrawBlock(lines, false, sheet);
 
     if (HasChoices(set.pattern)) {
-      SjisString choiceLine = JoinChoices(set.choices, question ? 2 : 3);
+      const std::size_t blanks = question ? 2 : 3;
+      SjisString choiceLine = JoinChoices(set.choices, blanks);
       created.AddBlock(question ? sjis::kMarkerQuestionChoices : sjis::kMarkerAnswerChoices,
                        {choiceLine});
       y_ = Add(y_, pitch_);
-      DrawBlock({std::move(choiceLine)}, true, sheet);
+      DrawBlock({std::move(choiceLine)}, true, sheet, {ChoiceSpans(set.choices, blanks)});
       y_ = Add(y_, 2LL * pitch_);
     } else {
       y_ = Add(y_, pitch_);
@@ -169,11 +183,23 @@ void WorksheetDrawer::DrawSheet(Sheet sheet, const std::vector<SetView>& sets,
   }
 }
 
-void WorksheetDrawer::DrawBlock(std::vector<SjisString> list, bool choiceBlock, Sheet sheet) {
-  if (y_ > bottom_) ChangePage();
+void WorksheetDrawer::KeepSentenceWithText(const SjisString& sentence, bool textFollows) {
+  const long long rows = surface_.TypesetRowCount(sentence, left_, right_) + (textFollows ? 1 : 0);
+  const long long lastRowY = y_ + (rows - 1) * static_cast<long long>(pitch_);
+  if (lastRowY > bottom_ && y_ > top_) ChangePage();
+}
+
+void WorksheetDrawer::DrawBlock(std::vector<SjisString> list, bool choiceBlock, Sheet sheet,
+                                Typesetting typesetting) {
+  // Typeset choice rows end by the bottom limit, so that their frame does.
+  const bool rowsInside = options_.typeset && choiceBlock;
+  const int rowsBottom = rowsInside ? Add(bottom_, -static_cast<long long>(std::max(pitch_, 0))) : bottom_;
+  if (y_ > bottom_ || (rowsInside && y_ > rowsBottom && y_ > top_)) ChangePage();
   for (;;) {
     const int y1 = y_;
-    y_ = surface_.DrawWrappedLines(list, left_, right_, y_, bottom_, pitch_, 0);
+    y_ = options_.typeset
+             ? surface_.DrawTypesetLines(list, typesetting, left_, right_, y_, rowsBottom, pitch_)
+             : surface_.DrawWrappedLines(list, left_, right_, y_, bottom_, pitch_, 0);
     if (choiceBlock) DrawChoiceFrame(sheet, y1, !list.empty());
     if (list.empty()) return;
     ChangePage();
@@ -193,7 +219,8 @@ void WorksheetDrawer::DrawChoiceFrame(Sheet sheet, int y1, bool continues) {
   const int r = Add(right_, kFrameGap);
   const int top = Add(y1, -kFrameGap);
   if (sheet == Sheet::Answer) {
-    surface_.DrawFrame(l, r, top, y_);
+    // Typeset, a frame split over pages ends at the bottom limit.
+    surface_.DrawFrame(l, r, top, options_.typeset && continues ? bottom_ : y_);
   } else if (continues) {
     // Open at the bottom: the choices go on at the top of the next page.
     Line(l, top, r, top);

@@ -11,6 +11,8 @@
 #include "builder/AssembledSets.h"
 #include "builder/CreatedText.h"
 #include "builder/PreviewSurface.h"
+#include "builder/TypesetWrap.h"
+#include "shell/WorksheetOptions.h"
 #include "shell/WorksheetSettings.h"
 #include "text/Sjis.h"
 
@@ -22,6 +24,8 @@ constexpr bool HasChoices(int pattern) { return pattern >= 1 && pattern <= 3; }
 // The choices joined by `blanks` half-width blanks: 2 on the question sheet, 3
 // on the answer sheet.
 SjisString JoinChoices(const std::vector<SjisString>& choices, std::size_t blanks);
+// Where each choice stands in JoinChoices(choices, blanks).
+std::vector<KeepSpan> ChoiceSpans(const std::vector<SjisString>& choices, std::size_t blanks);
 
 // The text at the header's top left: "問題No." with the print number when it
 // is printed, then the version mark of a worksheet in several versions
@@ -35,7 +39,12 @@ int BodyOffset(bool printNumberOn, bool nameBoxOn);
 
 class WorksheetDrawer {
  public:
-  WorksheetDrawer(PreviewSurface& surface, const WorksheetSettings& settings);
+  // With options.typeset, rows follow the Japanese line-breaking rules, brackets
+  // and choices stay whole, an instruction sentence stays on the page of the
+  // first row of its text, and choice rows and frames stay above the bottom
+  // limit. Without it the pages are as they have always been.
+  WorksheetDrawer(PreviewSurface& surface, const WorksheetSettings& settings,
+                  const WorksheetOptions& options = {});
 
   // Set i is drawn from entry i of every working list; a pattern other than 1
   // to 3 is drawn as free writing (no choice block). When the lists are out of
@@ -77,13 +86,18 @@ class WorksheetDrawer {
   void DrawSheet(Sheet sheet, const std::vector<SetView>& sets, CreatedText& created);
   void DrawHeader();
   void ChangePage();
-  void DrawBlock(std::vector<SjisString> list, bool choiceBlock, Sheet sheet);
+  void DrawBlock(std::vector<SjisString> list, bool choiceBlock, Sheet sheet,
+                 Typesetting typesetting = {});
+  // Typeset: a new page before an instruction sentence when it and the first
+  // row of its text (if any) do not fit on this one.
+  void KeepSentenceWithText(const SjisString& sentence, bool textFollows);
   void DrawChoiceFrame(Sheet sheet, int y1, bool continues);
   void Line(int x1, int y1, int x2, int y2);
   const SjisString& SentenceFor(int pattern) const;
 
   PreviewSurface& surface_;
   const WorksheetSettings& settings_;
+  const WorksheetOptions options_;
   int left_ = 0, right_ = 0, top_ = 0, bottom_ = 0, pitch_ = 0;
   int y_ = 0;
   bool frameOpen_ = false;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "builder/TypesetWrap.h"
 #include "text/Sjis.h"
 
 namespace qv {
@@ -76,7 +77,8 @@ std::size_t WrapRowLength(std::string_view text, double width, const TextMeasure
 }
 
 WrapOutcome WrapLines(std::vector<SjisString>& list, int left, int right, int y, int bottom,
-                      int pitch, const TextMeasurer& measurer, const FontSpec& font) {
+                      int pitch, const TextMeasurer& measurer, const FontSpec& font,
+                      Typesetting* typesetting) {
   WrapOutcome out;
   const long long room = static_cast<long long>(bottom) - y;
   const double width = static_cast<double>(right) - left;
@@ -92,21 +94,26 @@ WrapOutcome WrapLines(std::vector<SjisString>& list, int left, int right, int y,
       ++consumed;
       continue;
     }
+    std::vector<KeepSpan> keep;
+    if (typesetting) keep = KeepSpansOf(head, consumed == 0 ? typesetting->headKeep : std::vector<KeepSpan>());
     std::size_t done = 0;
     while (done < head.size() && rowFits()) {
       const std::string_view rest = std::string_view(head).substr(done);
-      const std::size_t len = WrapRowLength(rest, width, measurer, font);
+      const std::size_t len = typesetting ? TypesetRowLength(rest, width, measurer, font, keep, done)
+                                          : WrapRowLength(rest, width, measurer, font);
       out.rows.push_back({left, rowY(), SjisString(rest.substr(0, len))});
       done += len;
       ++r;
     }
     if (done < head.size()) {
       head.erase(0, done);
+      if (typesetting && consumed == 0) DropDrawnSpans(typesetting->headKeep, done);
       break;
     }
     ++consumed;
   }
   list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(consumed));
+  if (typesetting && consumed > 0) typesetting->headKeep.clear();  // its string is gone
   out.y = rowY();
   return out;
 }

@@ -11,6 +11,8 @@
 
 namespace qv {
 
+struct Typesetting;
+
 // One row that carries text: left edge at x, top of the cell at y.
 struct WrappedRow {
   int x = 0;
@@ -45,7 +47,9 @@ std::size_t WrapRowLength(std::string_view text, double width, const TextMeasure
 // being drawn replaces it at the head (an empty string that does not fit
 // stays). No blank is dropped: the rows of a string, followed by what is put
 // back, give the string unchanged.
+// With typesetting, rows are cut by TypesetRowLength instead (TypesetWrap.h).
 WrapOutcome WrapLines(std::vector<SjisString>& list, int left, int right, int y, int bottom,
-                      int pitch, const TextMeasurer& measurer, const FontSpec& font);
+                      int pitch, const TextMeasurer& measurer, const FontSpec& font,
+                      Typesetting* typesetting = nullptr);
 
 }  // namespace qv

@@ -1,19 +1,93 @@
 #include "widgets/SourceEdit.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 
 namespace qv {
+namespace {
+
+enum class HistoryKey { None, Undo, Redo };
+
+HistoryKey HistoryKeyOf(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->key() == Qt::Key_Z && mods == Qt::ControlModifier) return HistoryKey::Undo;
+  if (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) return HistoryKey::Redo;
+  if (event->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)) return HistoryKey::Redo;
+  if (event->matches(QKeySequence::Undo)) return HistoryKey::Undo;
+  if (event->matches(QKeySequence::Redo)) return HistoryKey::Redo;
+  return HistoryKey::None;
+}
+
+}  // namespace
 
 SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
+    if (selectionInTextColour_) RestoreSelectionColours();
+  });
+}
+
+bool SourceEdit::event(QEvent* event) {
+  // The undo and redo keys are the owner's: no shortcut elsewhere takes them.
+  if (event->type() == QEvent::ShortcutOverride &&
+      HistoryKeyOf(static_cast<QKeyEvent*>(event)) != HistoryKey::None) {
+    event->accept();
+    return true;
+  }
+  return QPlainTextEdit::event(event);
 }
 
 void SourceEdit::keyPressEvent(QKeyEvent* event) {
   emit keyDown(event->key());
+  switch (HistoryKeyOf(event)) {
+    case HistoryKey::Undo:
+      event->accept();
+      emit undoKey();
+      return;
+    case HistoryKey::Redo:
+      event->accept();
+      emit redoKey();
+      return;
+    case HistoryKey::None:
+      break;
+  }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void SourceEdit::inputMethodEvent(QInputMethodEvent* event) {
+  const bool wasComposingOnly = composingOnly_;
+  composingOnly_ = event->commitString().isEmpty() && event->replacementLength() == 0;
+  QPlainTextEdit::inputMethodEvent(event);
+  composingOnly_ = wasComposingOnly;
+}
+
+void SourceEdit::ShowSelectionInTextColour(const QColor& textColour) {
+  const QColor normal = QApplication::palette(this).color(QPalette::Active, QPalette::Highlight);
+  // A fifth of the usual highlight over white: pale enough that red and the
+  // other hole colours stay readable on it.
+  const QColor pale((normal.red() + 4 * 255) / 5, (normal.green() + 4 * 255) / 5, (normal.blue() + 4 * 255) / 5);
+  QPalette p = palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Highlight, pale);
+    p.setColor(group, QPalette::HighlightedText, textColour);
+  }
+  setPalette(p);
+  selectionInTextColour_ = true;
+}
+
+void SourceEdit::RestoreSelectionColours() {
+  selectionInTextColour_ = false;
+  const QPalette normal = QApplication::palette(this);
+  QPalette p = palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Highlight, normal.color(group, QPalette::Highlight));
+    p.setColor(group, QPalette::HighlightedText, normal.color(group, QPalette::HighlightedText));
+  }
+  setPalette(p);
 }
 
 bool SourceEdit::canInsertFromMimeData(const QMimeData* source) const {

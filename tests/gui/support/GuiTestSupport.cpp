@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "Cp932Codec.h"
 #include "Dialogs.h"
@@ -8,23 +9,21 @@
 #include "MessageBox.h"
 #include "UserSettings.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 namespace qv::test {
 
+QString UserSettingsPath() {
+  static const QTemporaryDir dir;
+  return dir.filePath(QStringLiteral("user-settings.ini"));
+}
+
 void ResetSeams() {
+  QFile::remove(UserSettingsPath());
+  UserSettings::SetStoreForTests(UserSettingsPath());
   MessageBox::setTestMode(true);
   FileDialog::resetTestMode(true);
   ColorDialog::resetTestMode(true);
   FontDialog::resetTestMode(true);
   InstallFontSubstitutions();
-  // A settings store of the tests' own, empty for every window, so that no
-  // test reads or changes the user's settings or one test's choices another's.
-  static QTemporaryDir settingsDir;
-  const QString store = settingsDir.filePath(QStringLiteral("quorvane.ini"));
-  QFile::remove(store);
-  UserSettings::setTestStore(store);
 }
 
 std::unique_ptr<TForm1> MakeForm() {

@@ -14,9 +14,12 @@
 
 namespace qv::test {
 
-// Puts every seam into test mode with empty queues, and the user's settings
-// into an empty store of the tests' own.
+// Puts every seam into test mode with empty queues; the user's settings are
+// an empty file of the test's own.
 void ResetSeams();
+
+// The file that stands for the user's settings in window tests.
+QString UserSettingsPath();
 
 // A fresh main window, shown offscreen.
 std::unique_ptr<TForm1> MakeForm();
