@@ -47,24 +47,25 @@ inline void WriteBenchSet(const std::filesystem::path& dir, int set) {
 }
 
 // Writes the sets into dir and returns the rows of the selection list.
-inline std::vector<SelectedSet> WriteBenchSets(const std::filesystem::path& dir) {
+inline std::vector<SelectedSet> WriteBenchSets(const std::filesystem::path& dir, int sets = kSets) {
   std::vector<SelectedSet> rows;
-  for (int set = 0; set < kSets; ++set) {
+  for (int set = 0; set < sets; ++set) {
     WriteBenchSet(dir, set);
     rows.push_back({(dir / ("set" + std::to_string(set) + ".ana")).string(), std::to_string(set % 4 + 1)});
   }
   return rows;
 }
 
-// Writes the sets and a project selecting them; returns the project's path.
-inline std::filesystem::path WriteBenchProject(const std::filesystem::path& dir) {
+// Writes the sets (100 unless told) and a project selecting them; returns the
+// project's path.
+inline std::filesystem::path WriteBenchProject(const std::filesystem::path& dir, int sets = kSets) {
   ProjectContent project;
   project.fontName = SjisString(sjis::kFontMincho);
   project.fontSize = 11;
   project.boxTexts = {"60", "30", "30", "30", "30"};
   project.sentences = {SjisString(sjis::kDefaultSentence1), SjisString(sjis::kDefaultSentence2),
                        SjisString(sjis::kDefaultSentence3)};
-  for (const SelectedSet& row : WriteBenchSets(dir)) project.rows.push_back({row.path, row.pattern});
+  for (const SelectedSet& row : WriteBenchSets(dir, sets)) project.rows.push_back({row.path, row.pattern});
   return WriteProjectFile((dir / "big.prj").string(), project, BytesAsNativePath);
 }
 

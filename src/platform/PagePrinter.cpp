@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
+#include <optional>
 
 #include "PageRenderer.h"
 #include "QtTextMeasurer.h"
@@ -30,7 +31,8 @@ PaperSize PaperOf(const QPageSize& size) {
 }
 
 bool PrintPageList(QPagedPaintDevice& device, const std::vector<Page>& pages, PaperSize paper,
-                   const std::vector<int>& pageNumbers, const PagePrintedFn& onPrinted) {
+                   const std::vector<int>& pageNumbers, const PagePrintedFn& onPrinted,
+                   const QtTextMeasurer* measurer) {
   std::vector<int> numbers;
   for (int n : pageNumbers) {
     if (n >= 1 && n <= static_cast<int>(pages.size())) numbers.push_back(n);
@@ -60,8 +62,9 @@ bool PrintPageList(QPagedPaintDevice& device, const std::vector<Page>& pages, Pa
   const QPoint paintOrigin = layout.paintRectPixels(static_cast<int>(std::lround(dpi))).topLeft();
   const QPointF origin(-paintOrigin.x(), -paintOrigin.y());
 
-  QtTextMeasurer measurer;
-  PageRenderer renderer(measurer);
+  std::optional<QtTextMeasurer> ownMeasurer;
+  if (measurer == nullptr) measurer = &ownMeasurer.emplace();
+  PageRenderer renderer(*measurer);
   int pending = 0;  // the page drawn last, reported when it has left the painter
   bool ok = true;
   for (int copy = 0; copy < copies && ok; ++copy) {
@@ -85,20 +88,21 @@ bool PrintPageList(QPagedPaintDevice& device, const std::vector<Page>& pages, Pa
 }
 
 bool PrintPages(QPagedPaintDevice& device, const std::vector<Page>& pages, PaperSize paper,
-                int fromPage, int toPage, const PagePrintedFn& onPrinted) {
+                int fromPage, int toPage, const PagePrintedFn& onPrinted,
+                const QtTextMeasurer* measurer) {
   const int count = static_cast<int>(pages.size());
   fromPage = std::max(1, fromPage);
   toPage = std::min(count, toPage);
   std::vector<int> numbers;
   for (int n = fromPage; n <= toPage; ++n) numbers.push_back(n);
-  return PrintPageList(device, pages, paper, numbers, onPrinted);
+  return PrintPageList(device, pages, paper, numbers, onPrinted, measurer);
 }
 
 bool PrintPages(QPagedPaintDevice& device, const PreviewDocument& document, int fromPage,
                 int toPage, const PagePrintedFn& onPrinted) {
   return PrintPages(device, document.Pages(),
                     PaperSize{document.PaperWidth(), document.PaperHeight()}, fromPage, toPage,
-                    onPrinted);
+                    onPrinted, dynamic_cast<const QtTextMeasurer*>(&document.Measurer()));
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "QtTextMeasurer.h"
 #include "builder/DisplayList.h"
 #include "builder/PreviewDocument.h"
 
@@ -32,13 +33,18 @@ PaperSize PaperOf(const QPageSize& size);
 // switched to full-page mode). Numbers outside the document are skipped.
 // Returns false when the device could not be opened for painting or nothing
 // was to be printed. A QPrinter that cannot make copies itself gets the
-// requested copies printed one after the other.
+// requested copies printed one after the other. The text is drawn with the
+// glyphs that `measurer` placed when the pages were laid out (a measurer of
+// its own when none is given).
 bool PrintPageList(QPagedPaintDevice& device, const std::vector<Page>& pages, PaperSize paper,
-                   const std::vector<int>& pageNumbers, const PagePrintedFn& onPrinted = {});
+                   const std::vector<int>& pageNumbers, const PagePrintedFn& onPrinted = {},
+                   const QtTextMeasurer* measurer = nullptr);
 
 // Prints pages fromPage to toPage (from 1, both included; limited to the document).
 bool PrintPages(QPagedPaintDevice& device, const std::vector<Page>& pages, PaperSize paper,
-                int fromPage, int toPage, const PagePrintedFn& onPrinted = {});
+                int fromPage, int toPage, const PagePrintedFn& onPrinted = {},
+                const QtTextMeasurer* measurer = nullptr);
+// The document's pages, drawn with its own measurer when it is a Qt one.
 bool PrintPages(QPagedPaintDevice& device, const PreviewDocument& document, int fromPage,
                 int toPage, const PagePrintedFn& onPrinted = {});
 

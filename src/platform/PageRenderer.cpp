@@ -1,10 +1,12 @@
 #include "PageRenderer.h"
 
 #include <QColor>
+#include <QGlyphRun>
 #include <QPen>
 #include <QTransform>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -68,7 +70,6 @@ void PageRenderer::Render(QPainter& painter, const Page& page) const {
 
 void PageRenderer::DrawTextOp(QPainter& painter, const TextOp& op) const {
   if (op.text.empty() || op.font.height == 0) return;
-  const QString text = FromSjis(op.text);
   // The text is laid out at kFontLayoutScale times its size (as it was
   // measured) under a transform that scales it back to page units.
   const QFontMetricsF& fm = measurer_.MetricsAtLayoutScale(op.font);
@@ -77,13 +78,20 @@ void PageRenderer::DrawTextOp(QPainter& painter, const TextOp& op) const {
   painter.scale(1.0 / kFontLayoutScale, 1.0 / kFontLayoutScale);
   if (!op.transparent) {
     // An opaque brush fills the text cell with the (white) brush colour.
-    painter.fillRect(QRectF(0, 0, fm.horizontalAdvance(text), fm.ascent() + fm.descent()),
+    painter.fillRect(QRectF(0, 0, measurer_.Width(op.text, op.font) * kFontLayoutScale,
+                            fm.ascent() + fm.descent()),
                      Qt::white);
   }
-  painter.setFont(QtFontFor(op.font, kFontLayoutScale));
   painter.setPen(ToQColor(op.font.color));
   painter.setBrush(Qt::NoBrush);
-  painter.drawText(QPointF(0, fm.ascent()), text);
+  // The glyphs the measuring placed are drawn as they are: the text is not
+  // shaped again. A text that needs shaping is drawn as text.
+  if (const std::optional<QGlyphRun> glyphs = measurer_.PlacedGlyphs(op.text, op.font)) {
+    painter.drawGlyphRun(QPointF(0, 0), *glyphs);
+  } else {
+    painter.setFont(QtFontFor(op.font, kFontLayoutScale));
+    painter.drawText(QPointF(0, fm.ascent()), FromSjis(op.text));
+  }
   painter.restore();
 }
 

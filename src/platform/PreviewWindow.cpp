@@ -147,8 +147,13 @@ class PreviewPageView : public QWidget {
   PreviewWindow& window_;
 };
 
-PreviewWindow::PreviewWindow(const std::vector<Page>& pages, PaperSize paper, QWidget* parent)
-    : QDialog(parent), pages_(pages), paper_(paper) {
+PreviewWindow::PreviewWindow(const std::vector<Page>& pages, PaperSize paper, QWidget* parent,
+                             const QtTextMeasurer* measurer)
+    : QDialog(parent), pages_(pages), paper_(paper), measurer_(measurer) {
+  if (measurer_ == nullptr) {
+    ownMeasurer_ = std::make_unique<QtTextMeasurer>();
+    measurer_ = ownMeasurer_.get();
+  }
   if (paper_.width <= 0 || paper_.height <= 0) paper_ = PaperSize{};
   current_ = pages_.empty() ? 0 : 1;
   setWindowTitle(QStringLiteral("印刷プレビュー"));
@@ -437,10 +442,13 @@ bool PreviewWindow::print() {
   const std::vector<int> numbers = chosenPages(printer);
   if (numbers.empty()) return false;
   int printed = 0;
-  const bool ok = PrintPageList(printer, pages_, paper_, numbers, [&](int n) {
-    ++printed;
-    if (onPrinted_) onPrinted_(n);
-  });
+  const bool ok = PrintPageList(
+      printer, pages_, paper_, numbers,
+      [&](int n) {
+        ++printed;
+        if (onPrinted_) onPrinted_(n);
+      },
+      measurer_);
   if (!ok) {
     QMessageBox::warning(this, windowTitle(), QStringLiteral("印刷できませんでした。"));
   }

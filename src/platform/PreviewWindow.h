@@ -5,6 +5,7 @@
 // many pages the document holds.
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "PagePrinter.h"
@@ -27,8 +28,11 @@ class PreviewWindow : public QDialog {
  public:
   enum class ZoomMode { WholePage, PageWidth, Fixed };
 
-  // pages must outlive the window.
-  PreviewWindow(const std::vector<Page>& pages, PaperSize paper, QWidget* parent = nullptr);
+  // pages must outlive the window, and so must measurer, the measurer that
+  // laid them out, when given (the window draws with a measurer of its own
+  // otherwise).
+  PreviewWindow(const std::vector<Page>& pages, PaperSize paper, QWidget* parent = nullptr,
+                const QtTextMeasurer* measurer = nullptr);
   ~PreviewWindow() override;
 
   // Called after each page printed from the window.
@@ -41,7 +45,7 @@ class PreviewWindow : public QDialog {
   void setZoomMode(ZoomMode mode);
   PaperSize paper() const { return paper_; }
   const Page* pageAt(int pageNumber) const;
-  const QtTextMeasurer& measurer() const { return measurer_; }
+  const QtTextMeasurer& measurer() const { return *measurer_; }
   // Screen pixels per page unit at the current zoom.
   double pixelsPerUnit() const;
 
@@ -81,7 +85,8 @@ class PreviewWindow : public QDialog {
 
   const std::vector<Page>& pages_;
   PaperSize paper_;
-  QtTextMeasurer measurer_;
+  std::unique_ptr<QtTextMeasurer> ownMeasurer_;
+  const QtTextMeasurer* measurer_ = nullptr;
   PagePrintedFn onPrinted_;
   int current_ = 0;
   ZoomMode mode_ = ZoomMode::WholePage;

@@ -1,12 +1,14 @@
 #include "QtTextMeasurer.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
 
 #include "Cp932Codec.h"
 #include "Fonts.h"
+#include "GlyphAdvanceTable.h"
 #include "text/Sjis.h"
 
 namespace qv {
@@ -42,13 +44,26 @@ double CellRatio(const QString& face, const FontSpec& font) {
   return ratio;
 }
 
-QString CacheKey(const FontSpec& font) {
-  return QString::fromLatin1(QByteArray::fromStdString(font.name).toHex()) + QLatin1Char('|') +
-         QString::number(font.height) + QLatin1Char('|') + QString::number(font.bold) +
-         QString::number(font.italic);
+// Fonts that measure alike: the colour plays no part.
+bool SameMeasure(const FontSpec& a, const FontSpec& b) {
+  return a.height == b.height && a.bold == b.bold && a.italic == b.italic && a.name == b.name;
+}
+
+// Qt's layout sums advances in 1/64 pixel; a width is read off as it does.
+double LayoutUnitsToPage(std::int64_t units64) {
+  return static_cast<double>(units64) / 64.0 / kFontLayoutScale;
 }
 
 }  // namespace
+
+struct QtTextMeasurer::FontRecord {
+  explicit FontRecord(const FontSpec& spec)
+      : key(spec), font(QtFontFor(spec, kFontLayoutScale)), metrics(font), table(font) {}
+  FontSpec key;
+  QFont font;
+  QFontMetricsF metrics;
+  GlyphAdvanceTable table;
+};
 
 double EmHeightOf(const FontSpec& font) {
   if (font.height < 0) return -static_cast<double>(font.height);
@@ -66,13 +81,36 @@ QtTextMeasurer::QtTextMeasurer() { InstallFontSubstitutions(); }
 
 QtTextMeasurer::~QtTextMeasurer() = default;
 
+QtTextMeasurer::FontRecord& QtTextMeasurer::RecordFor(const FontSpec& font) const {
+  if (last_ != nullptr && SameMeasure(last_->key, font)) return *last_;
+  for (const std::unique_ptr<FontRecord>& record : fonts_) {
+    if (SameMeasure(record->key, font)) {
+      last_ = record.get();
+      return *last_;
+    }
+  }
+  fonts_.push_back(std::make_unique<FontRecord>(font));
+  last_ = fonts_.back().get();
+  return *last_;
+}
+
 const QFontMetricsF& QtTextMeasurer::MetricsAtLayoutScale(const FontSpec& font) const {
-  const QString key = CacheKey(font);
-  auto it = cache_.constFind(key);
-  if (it != cache_.constEnd()) return **it;
-  auto fm = std::make_shared<QFontMetricsF>(QtFontFor(font, kFontLayoutScale));
-  cache_.insert(key, fm);
-  return *fm;
+  return RecordFor(font).metrics;
+}
+
+bool QtTextMeasurer::SumAdvances(std::string_view textSjis, GlyphAdvanceTable& table,
+                                 std::vector<std::int64_t>* prefixes, std::int64_t* total) {
+  std::int64_t sum = 0;
+  for (std::size_t pos = 0; pos < textSjis.size();) {
+    const std::size_t len = CharLength(textSjis, pos);
+    const GlyphAdvanceTable::Glyph& g = table.Of(textSjis.substr(pos, len));
+    if (!g.placed) return false;
+    sum += g.advance;
+    if (prefixes) prefixes->push_back(sum);
+    pos += len;
+  }
+  *total = sum;
+  return true;
 }
 
 double QtTextMeasurer::WidthOf(const QString& text, const FontSpec& font) const {
@@ -81,11 +119,24 @@ double QtTextMeasurer::WidthOf(const QString& text, const FontSpec& font) const 
 }
 
 double QtTextMeasurer::Width(std::string_view textSjis, const FontSpec& font) const {
-  if (textSjis.empty()) return 0.0;
+  if (textSjis.empty() || font.height == 0) return 0.0;
+  std::int64_t total = 0;
+  if (SumAdvances(textSjis, RecordFor(font).table, nullptr, &total)) return LayoutUnitsToPage(total);
   return WidthOf(FromSjis(textSjis), font);
 }
 
 std::vector<double> QtTextMeasurer::PrefixWidths(std::string_view textSjis, const FontSpec& font) const {
+  if (font.height != 0) {
+    std::vector<std::int64_t> sums;
+    sums.reserve(textSjis.size());
+    std::int64_t total = 0;
+    if (SumAdvances(textSjis, RecordFor(font).table, &sums, &total)) {
+      std::vector<double> widths;
+      widths.reserve(sums.size());
+      for (std::int64_t s : sums) widths.push_back(LayoutUnitsToPage(s));
+      return widths;
+    }
+  }
   // Each character is decoded on its own, so that where it ends in the decoded
   // text is known even in a damaged text.
   QString text;
@@ -113,6 +164,32 @@ std::vector<double> QtTextMeasurer::PrefixWidths(std::string_view textSjis, cons
   layout.endLayout();
   for (int end : endsAt) widths.push_back(line.cursorToX(end) / kFontLayoutScale);
   return widths;
+}
+
+std::optional<QGlyphRun> QtTextMeasurer::PlacedGlyphs(std::string_view textSjis,
+                                                      const FontSpec& font) const {
+  if (textSjis.empty() || font.height == 0) return std::nullopt;
+  FontRecord& record = RecordFor(font);
+  QList<quint32> indexes;
+  QList<QPointF> positions;
+  indexes.reserve(static_cast<qsizetype>(textSjis.size()));
+  positions.reserve(static_cast<qsizetype>(textSjis.size()));
+  const qreal baseline = record.metrics.ascent();
+  std::int64_t x = 0;
+  for (std::size_t pos = 0; pos < textSjis.size();) {
+    const std::size_t len = CharLength(textSjis, pos);
+    const GlyphAdvanceTable::Glyph& g = record.table.Of(textSjis.substr(pos, len));
+    if (!g.placed) return std::nullopt;
+    indexes.push_back(g.index);
+    positions.push_back(QPointF(static_cast<double>(x) / 64.0, baseline));
+    x += g.advance;
+    pos += len;
+  }
+  QGlyphRun run;
+  run.setRawFont(record.table.RawFont());
+  run.setGlyphIndexes(indexes);
+  run.setPositions(positions);
+  return run;
 }
 
 double QtTextMeasurer::Ascent(const FontSpec& font) const {

@@ -4,9 +4,11 @@
 // a text measured here ends where the renderer puts its last glyph.
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
+#include <QGlyphRun>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "builder/TextMeasurer.h"
@@ -26,6 +28,11 @@ double EmHeightOf(const FontSpec& font);
 // units × scale), unhinted and unkerned, so that metrics scale linearly.
 QFont QtFontFor(const FontSpec& font, int scale = kFontLayoutScale);
 
+class GlyphAdvanceTable;
+
+// Rows are measured from advances learnt once per character and font (see
+// GlyphAdvanceTable); a text holding a character that may be shaped by its
+// neighbours is shaped whole instead.
 class QtTextMeasurer : public TextMeasurer {
  public:
   QtTextMeasurer();
@@ -33,8 +40,13 @@ class QtTextMeasurer : public TextMeasurer {
 
   // Advance width of the Shift-JIS text in page units.
   double Width(std::string_view textSjis, const FontSpec& font) const override;
-  // Widths of every character-ending prefix, from one layout of the text.
+  // Widths of every character-ending prefix: sums of the characters'
+  // advances, or read off one layout of the text where it must be shaped.
   std::vector<double> PrefixWidths(std::string_view textSjis, const FontSpec& font) const override;
+  // The glyphs of the text at kFontLayoutScale, as the measuring placed them:
+  // pen at x = 0, baseline at the font's ascent. Nothing when the text must be
+  // shaped to be drawn.
+  std::optional<QGlyphRun> PlacedGlyphs(std::string_view textSjis, const FontSpec& font) const;
   // Width of a text already decoded.
   double WidthOf(const QString& text, const FontSpec& font) const;
   // Ascent and cell height (ascent + descent) in page units.
@@ -45,7 +57,16 @@ class QtTextMeasurer : public TextMeasurer {
   const QFontMetricsF& MetricsAtLayoutScale(const FontSpec& font) const;
 
  private:
-  mutable QHash<QString, std::shared_ptr<QFontMetricsF>> cache_;
+  struct FontRecord;
+  FontRecord& RecordFor(const FontSpec& font) const;
+  // The sum of the advances of the text's characters in 1/64 pixel at the
+  // layout scale; false when a character must be shaped with its neighbours.
+  static bool SumAdvances(std::string_view textSjis, GlyphAdvanceTable& table,
+                          std::vector<std::int64_t>* prefixes, std::int64_t* total);
+
+  // A handful of fonts per document: searched in order, the last one used first.
+  mutable std::vector<std::unique_ptr<FontRecord>> fonts_;
+  mutable FontRecord* last_ = nullptr;
 };
 
 }  // namespace qv

@@ -71,7 +71,7 @@ void TplPrev::StartDocument() {
 
 void TplPrev::ShowPreviewModal() {
   QWidget* parent = QApplication::activeWindow();
-  PreviewWindow window(Pages(), PaperSize{PaperWidth(), PaperHeight()}, parent);
+  PreviewWindow window(Pages(), PaperSize{PaperWidth(), PaperHeight()}, parent, &qtMeasurer_);
   window.setWindowTitle(Title);
   window.setPrintedCallback([this](int page) { ReportPrinted(page); });
   window.setWindowModality(Qt::ApplicationModal);

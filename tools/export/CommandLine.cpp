@@ -299,6 +299,8 @@ QString HelpText() {
              "Paths of question files in the project are opened as written: a relative\n"
              "path is taken from the current directory. A file is written only when the\n"
              "whole export succeeded; an existing file is then replaced.\n"
+             "With SOURCE_DATE_EPOCH set (seconds since 1970-01-01 UTC) the PDF records\n"
+             "that date as its creation date: with --seed, equal exports give equal files.\n"
              "Exit status: 0 done, 1 the export failed, 2 wrong command line.\n"
              "\n"
              "使い方: quorvane-export プロジェクト.prj -o ワークシート.pdf [オプション]\n"
@@ -316,6 +318,8 @@ QString HelpText() {
              "プロジェクト内の問題ファイルのパスはそのまま開きます。相対パスは現在の\n"
              "フォルダーから数えます。ファイルは書き出し全体が成功したときだけ書かれ、\n"
              "既にあるファイルはそのとき置き換えられます。\n"
+             "環境変数 SOURCE_DATE_EPOCH(1970-01-01 UTC からの秒数)があれば、PDF の\n"
+             "作成日時はその日時になり、--seed と合わせて同じ書き出しは同じファイルになります。\n"
              "終了コード: 0 成功、1 書き出し失敗、2 コマンドラインの誤り。\n");
 }
 

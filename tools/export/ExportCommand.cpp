@@ -1,12 +1,17 @@
 #include "ExportCommand.h"
 
 #include <QGuiApplication>
+#include <QHashSeed>
 #include <exception>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "Fonts.h"
 #include "MessageBox.h"
 #include "files/FileSetWriter.h"
+#include "SourceDateEpoch.h"
 #include "text/AppError.h"
 
 namespace qv::exporter {
@@ -35,6 +40,21 @@ int RunExport(const ExportOptions& options, std::ostream& err) {
   return kExitFailure;
 }
 
+namespace {
+
+// RunExport with what the environment adds to the options (SOURCE_DATE_EPOCH).
+int RunExportInEnvironment(ExportOptions options, std::ostream& err) {
+  const SourceDate sourceDate = SourceDateFromEnvironment();
+  if (!sourceDate.error.isEmpty()) {
+    err << kProgramName << ": " << sourceDate.error.toStdString() << '\n';
+    return kExitFailure;
+  }
+  options.creationDate = sourceDate.date;
+  return RunExport(options, err);
+}
+
+}  // namespace
+
 int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
   const ParsedArguments parsed = ParseArguments(args);
   switch (parsed.action) {
@@ -51,7 +71,7 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
     case ParsedArguments::Action::Run:
       break;
   }
-  return RunExport(parsed.options, err);
+  return RunExportInEnvironment(parsed.options, err);
 }
 
 namespace {
@@ -82,6 +102,18 @@ int ExportMain(int argc, char* argv[]) {
     return RunCommand(args, std::cout, std::cerr);
   }
 
+  // Qt's PDF writer keeps its fonts in a hash: a fixed hash seed writes them
+  // in the same order in every run, so that equal exports give equal files.
+  QHashSeed::setDeterministicGlobalSeed();
+#if defined(__GLIBC__)
+  // A PDF is written page by page through short-lived buffers; memory freed
+  // is kept for the next page instead of being handed back to the system and
+  // faulted in again (about a third of the run's time otherwise).
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TOP_PAD, 4 << 20);
+#endif
+
   // Fonts need an application object, not a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
@@ -90,7 +122,7 @@ int ExportMain(int argc, char* argv[]) {
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);
   InstallFontSubstitutions();
-  return RunExport(parsed.options, std::cerr);
+  return RunExportInEnvironment(parsed.options, std::cerr);
 }
 
 }  // namespace qv::exporter

@@ -1,5 +1,6 @@
 #pragma once
 // What a run of quorvane-export is asked to do, as read from its command line.
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,9 @@ struct ExportOptions {
   bool shuffle = true;
   bool fixedBrackets = false;
   std::optional<std::uint32_t> seed;  // none: seeded from the clock
+  // The creation date the PDF records (from SOURCE_DATE_EPOCH); none: the
+  // time of writing.
+  std::optional<QDateTime> creationDate;
   WorksheetOptions worksheet;         // as the window keeps them beside the project
 };
 

@@ -15,7 +15,7 @@ namespace qv::exporter {
 std::string PdfOutput::Bytes(const ExportWorksheet& worksheet, const SjisString& shown) const {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  if (!WritePdf(*worksheet.document, buffer, worksheet.document->Title)) {
+  if (!WritePdf(*worksheet.document, buffer, worksheet.document->Title, 600, creationDate_)) {
     throw AppError::CannotCreate(shown, "the PDF could not be written");
   }
   return buffer.data().toStdString();
@@ -36,7 +36,7 @@ std::string HtmlOutput::Bytes(const ExportWorksheet& worksheet, const SjisString
 
 std::vector<PlannedOutput> PlanOutputs(const ExportOptions& options) {
   std::vector<PlannedOutput> planned;
-  if (!options.output.isEmpty()) planned.push_back({options.output, std::make_unique<PdfOutput>()});
+  if (!options.output.isEmpty()) planned.push_back({options.output, std::make_unique<PdfOutput>(options.creationDate)});
   if (!options.textOutput.isEmpty()) {
     planned.push_back({options.textOutput, std::make_unique<TextOutput>(options.utf8)});
   }

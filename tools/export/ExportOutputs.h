@@ -3,10 +3,12 @@
 // Every output is made whole in memory first; the command then puts them in
 // place together (ReplaceFilesTogether), or none of them.
 #include <QString>
+#include <QDateTime>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ExportOptions.h"
@@ -22,10 +24,16 @@ class ExportOutput {
   virtual std::string Bytes(const ExportWorksheet& worksheet, const SjisString& shown) const = 0;
 };
 
-// The pages as PDF.
+// The pages as PDF, recording the given creation date instead of the time of
+// writing when there is one.
 class PdfOutput : public ExportOutput {
  public:
+  explicit PdfOutput(std::optional<QDateTime> creationDate = std::nullopt)
+      : creationDate_(std::move(creationDate)) {}
   std::string Bytes(const ExportWorksheet& worksheet, const SjisString& shown) const override;
+
+ private:
+  std::optional<QDateTime> creationDate_;
 };
 
 // The created-problem text, in Shift-JIS or UTF-8.
