@@ -225,7 +225,9 @@ void TestHtmlSave::fileThatCannotBeCreatedIsReported() {
   SaveHtml(*form);
   const QList<MessageBox::Shown> shown = MessageBox::takeShown();
   QCOMPARE(shown.size(), 1);
-  QVERIFY2(shown.first().text.startsWith(QStringLiteral("ファイル \"page.html\" を作成できません。")),
+  // The file error names the file as chosen, as the other saves do.
+  QVERIFY2(shown.first().text.startsWith(QStringLiteral("ファイル \"%1\" を作成できません。")
+                                             .arg(path("no-such-folder/page.html"))),
            qPrintable(shown.first().text));
 }
 

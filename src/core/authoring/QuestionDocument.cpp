@@ -551,11 +551,10 @@ void QuestionDocument::ReplaceText(std::size_t pos, std::size_t removedBytes, st
   pos = std::min(pos, text_.size());
   removedBytes = std::min(removedBytes, text_.size() - pos);
   text_.replace(pos, removedBytes, inserted);
-  if (HoleCount() == 0 && view_.size() + inserted.size() == text_.size() + removedBytes) {
-    view_.replace(pos, removedBytes, inserted);
-  } else {
-    view_ = text_;
-  }
+  // With no hole the view is the text itself; holes put back afterwards
+  // (RestoreHoles) derive it again.
+  ViewBecomesText();
+  viewDerived_ = HoleCount() == 0;
 }
 
 void QuestionDocument::RestoreHoles(std::vector<SjisString> space, std::vector<SjisString> start,
@@ -566,9 +565,11 @@ void QuestionDocument::RestoreHoles(std::vector<SjisString> space, std::vector<S
     AppendHoleFields(std::move(space[i]), std::move(start[i]), std::move(length[i]), std::move(answer[i]));
   }
   try {
-    view_ = DerivedView();
+    RebuildView();
   } catch (const AppError&) {
-    view_ = text_;
+    // A field that is no number: the view is a copy of the text, as on opening.
+    ViewBecomesText();
+    viewDerived_ = false;
   }
 }
 
