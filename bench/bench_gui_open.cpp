@@ -110,32 +110,15 @@ void BM_SetPlainTextBare(benchmark::State& state) {
 }
 BENCHMARK(BM_SetPlainTextBare)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratio of the window's open to the bare widget's load.
+class RatioReporter : public qv::bench::KeepingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatio() const {
-    const double open = Find("BM_OpenSetInWindow");
-    const double bare = Find("BM_SetPlainTextBare");
+    const double open = Seconds("BM_OpenSetInWindow");
+    const double bare = Seconds("BM_SetPlainTextBare");
     if (open <= 0 || bare <= 0) return;
     std::printf("open in window / bare setPlainText = %.2f (target: at most 2)\n", open / bare);
   }
-
- private:
-  double Find(const std::string& prefix) const {
-    for (const auto& [name, seconds] : seconds_) {
-      if (name.rfind(prefix, 0) == 0) return seconds;
-    }
-    return 0;
-  }
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace

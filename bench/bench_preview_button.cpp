@@ -168,37 +168,22 @@ void BM_BareDialogFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDialogFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Keeps each run's time so that the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints each preview's time against the bare dialog's first paint.
+class RatioReporter : public qv::bench::KeepingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        pages_[run.benchmark_name()] = run.counters.count("pages") ? run.counters.at("pages").value : 0;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatios() const {
-    double bare = 0;
-    for (const auto& [name, t] : seconds_) {
-      if (name.rfind("BM_BareDialogFirstPaint", 0) == 0) bare = t;
-    }
-    for (const auto& [name, t] : seconds_) {
+    const double bare = Seconds("BM_BareDialogFirstPaint");
+    for (const auto& [name, kept] : KeptRuns()) {
       if (name.rfind("BM_PreviewButtonToFirstPage", 0) != 0) continue;
-      const double pages = pages_.at(name);
+      const auto pagesCounter = kept.counters.find("pages");
+      const double pages = pagesCounter == kept.counters.end() ? 0 : pagesCounter->second;
       const double target = pages <= 50 ? 30.0 : 200.0;
       std::printf("%s: %.0f pages, %.1f ms from the press to the first page (target: at most %.0f ms)",
-                  name.c_str(), pages, t, target);
-      if (bare > 0) std::printf(", %.1f x the bare dialog's first paint (%.1f ms)", t / bare, bare);
+                  name.c_str(), pages, kept.seconds, target);
+      if (bare > 0) std::printf(", %.1f x the bare dialog's first paint (%.1f ms)", kept.seconds / bare, bare);
       std::printf("\n");
     }
   }
-
- private:
-  std::map<std::string, double> seconds_;
-  std::map<std::string, double> pages_;
 };
 
 }  // namespace

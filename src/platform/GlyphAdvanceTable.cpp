@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Cp932Codec.h"
+#include "SingleLineLayout.h"
 
 namespace qv {
 namespace {
@@ -51,12 +52,7 @@ GlyphAdvanceTable::Glyph GlyphAdvanceTable::Learn(std::string_view character) co
 
   // The character laid out alone, as a whole text is laid out.
   QTextLayout layout(text, font_);
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  const QTextLine line = LayOutOneLine(layout);
   g.advance = static_cast<std::int32_t>(std::llround(line.cursorToX(1) * 64.0));
 
   const QList<QGlyphRun> runs = layout.glyphRuns();

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Cp932Codec.h"
+#include "SingleLineLayout.h"
 #include "Fonts.h"
 #include "GlyphAdvanceTable.h"
 #include "text/Sjis.h"
@@ -57,8 +58,8 @@ double LayoutUnitsToPage(std::int64_t units64) {
 }  // namespace
 
 struct QtTextMeasurer::FontRecord {
-  explicit FontRecord(const FontSpec& spec)
-      : key(spec), font(QtFontFor(spec, kFontLayoutScale)), metrics(font), table(font) {}
+  explicit FontRecord(const FontSpec& wanted)
+      : key(wanted), font(QtFontFor(wanted, kFontLayoutScale)), metrics(font), table(font) {}
   FontSpec key;
   QFont font;
   QFontMetricsF metrics;
@@ -137,6 +138,15 @@ std::vector<double> QtTextMeasurer::PrefixWidths(std::string_view textSjis, cons
       return widths;
     }
   }
+  if (font.height == 0) {
+    std::vector<double> zeros;
+    for (std::size_t pos = 0; pos < textSjis.size(); pos += CharLength(textSjis, pos)) zeros.push_back(0.0);
+    return zeros;
+  }
+  return ShapedPrefixWidths(textSjis, font);
+}
+
+std::vector<double> ShapedPrefixWidths(std::string_view textSjis, const FontSpec& font) {
   // Each character is decoded on its own, so that where it ends in the decoded
   // text is known even in a damaged text.
   QString text;
@@ -147,21 +157,12 @@ std::vector<double> QtTextMeasurer::PrefixWidths(std::string_view textSjis, cons
     endsAt.push_back(static_cast<int>(text.size()));
     pos += len;
   }
-  std::vector<double> widths;
-  widths.reserve(endsAt.size());
-  if (font.height == 0) {
-    widths.assign(endsAt.size(), 0.0);
-    return widths;
-  }
   // One layout of the whole text, on one line, read off at every character's
   // end: the same shaping as Width, done once.
   QTextLayout layout(text, QtFontFor(font, kFontLayoutScale));
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  const QTextLine line = LayOutOneLine(layout);
+  std::vector<double> widths;
+  widths.reserve(endsAt.size());
   for (int end : endsAt) widths.push_back(line.cursorToX(end) / kFontLayoutScale);
   return widths;
 }

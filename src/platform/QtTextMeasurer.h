@@ -28,6 +28,11 @@ double EmHeightOf(const FontSpec& font);
 // units × scale), unhinted and unkerned, so that metrics scale linearly.
 QFont QtFontFor(const FontSpec& font, int scale = kFontLayoutScale);
 
+// The widths of the text's prefixes, one per character, from one shaping of
+// the whole text at kFontLayoutScale (what the measurer falls back to when
+// advances cannot simply be summed).
+std::vector<double> ShapedPrefixWidths(std::string_view textSjis, const FontSpec& font);
+
 class GlyphAdvanceTable;
 
 // Rows are measured from advances learnt once per character and font (see

@@ -27,29 +27,6 @@ FontSpec Font(const char* utf8Name, int height) {
   return f;
 }
 
-// The widths of the prefixes as one shaping of the whole text gives them, in
-// page units: what the measurer gave before it learnt advances.
-std::vector<double> ShapedPrefixWidths(std::string_view sjis, const FontSpec& font) {
-  QString text;
-  std::vector<int> ends;
-  for (std::size_t pos = 0; pos < sjis.size();) {
-    const std::size_t len = CharLength(sjis, pos);
-    text += FromSjis(sjis.substr(pos, len));
-    ends.push_back(static_cast<int>(text.size()));
-    pos += len;
-  }
-  QTextLayout layout(text, QtFontFor(font, kFontLayoutScale));
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
-  std::vector<double> widths;
-  for (int end : ends) widths.push_back(line.cursorToX(end) / kFontLayoutScale);
-  return widths;
-}
-
 // Every character of code page 932 that decodes.
 std::vector<std::string> EveryCharacter() {
   std::vector<std::string> chars;
