@@ -19,6 +19,7 @@
 
 #include "Cp932Codec.h"
 #include "ExportCommand.h"
+#include "ExportFixture.h"
 #include "authoring/QuestionDocument.h"
 #include "files/ProjectFile.h"
 #include "files/QuestionFileSet.h"
@@ -131,22 +132,6 @@ QString MakeProject(const QString& dir, const QString& name,
   return path;
 }
 
-// The sample's paths are relative to the repository root, where the command
-// is meant to be run.
-class ExportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previousDir_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(QV_SOURCE_DIR)));
-    ASSERT_TRUE(dir_.isValid());
-  }
-  void TearDown() override { QDir::setCurrent(previousDir_); }
-
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-
-  QTemporaryDir dir_;
-  QString previousDir_;
-};
 
 // --- The sample --------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "CommandLine.h"
 #include "Cp932Codec.h"
 #include "ExportCommand.h"
+#include "ExportFixture.h"
 #include "builder/LineBreakRules.h"
 #include "files/ProjectFile.h"
 #include "files/QuestionFileSet.h"
@@ -149,16 +150,8 @@ QStringList TrapLines() {
   return lines;
 }
 
-class ExportTypesetTest : public ::testing::Test {
+class ExportTypesetTest : public ExportTest {
  protected:
-  void SetUp() override {
-    previousDir_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(QV_SOURCE_DIR)));
-    ASSERT_TRUE(dir_.isValid());
-  }
-  void TearDown() override { QDir::setCurrent(previousDir_); }
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-
   // A project of the trap lines under patterns 1, 2 and 4.
   QString TrapProject() {
     QStringList lines = TrapLines();
@@ -182,9 +175,6 @@ class ExportTypesetTest : public ::testing::Test {
     WriteProjectFile(ToSjis(path), p, BytesAsNativePath);
     return path;
   }
-
-  QTemporaryDir dir_;
-  QString previousDir_;
 };
 
 TEST_F(ExportTypesetTest, NoTypesetRowStartsWithACharacterThatMayNotStartOne) {
