@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "DrawerFixture.h"
 #include "FixedWidthMeasurer.h"
 #include "SjisText.h"
 #include "builder/LineBreakRules.h"
@@ -21,10 +22,9 @@ namespace {
 
 using test::FixedWidth;
 using test::Sjis;
-using Seg = std::array<int, 4>;  // x1, y1, x2, y2
-
-constexpr int kTop = 300, kBottom = 2670, kPitch = 60;
-constexpr int kFrameL = 300 - 20, kFrameR = 1800 + 20;
+using test::DrawerFixture;
+using test::Seg;
+using test::kTop, test::kBottom, test::kPitch, test::kFrameL, test::kFrameR;
 
 std::vector<std::string> Numbered(const char* prefix, int count) {
   std::vector<std::string> out;
@@ -38,36 +38,12 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-class TypesetDrawerTest : public ::testing::Test {
+class TypesetDrawerTest : public DrawerFixture {
  protected:
-  TypesetDrawerTest() : s_(WorksheetSettings::Defaults()) {
-    s_.QSentence1 = "S1";
-    s_.QSentence2 = "S2";
-    s_.QSentence3 = "S3";
-  }
-
-  void Add(int pattern, const std::vector<std::string>& question, const std::vector<std::string>& answer,
-           std::vector<std::string> choices = {}) {
-    sets_.slQuestionText.insert(sets_.slQuestionText.end(), question.begin(), question.end());
-    sets_.slAnswerText.insert(sets_.slAnswerText.end(), answer.begin(), answer.end());
-    sets_.slSetLineStart.push_back(sets_.slSetLineStart.back() + question.size());
-    sets_.slChoiceLine.push_back(std::move(choices));
-    sets_.slAnswerKey.emplace_back();
-    sets_.patterns.push_back(pattern);
-  }
-
   void Draw(bool typeset) {
     WorksheetOptions options;
     options.typeset = typeset;
     WorksheetDrawer(doc_, s_, options).DrawDocument(sets_, created_);
-  }
-
-  std::vector<TextOp> Texts(int page) const {
-    std::vector<TextOp> out;
-    for (const DrawOp& op : doc_.Pages().at(page).ops) {
-      if (const auto* t = std::get_if<TextOp>(&op)) out.push_back(*t);
-    }
-    return out;
   }
 
   // The texts of the page below the header, top to bottom.
@@ -86,25 +62,6 @@ class TypesetDrawerTest : public ::testing::Test {
     ADD_FAILURE() << "no " << text << " on page " << page;
     return -1;
   }
-
-  std::vector<Seg> Segs(int page) const {
-    std::vector<Seg> out;
-    for (const DrawOp& op : doc_.Pages().at(page).ops) {
-      if (const auto* l = std::get_if<LineOp>(&op)) out.push_back({l->x1, l->y1, l->x2, l->y2});
-    }
-    return out;
-  }
-
-  static std::vector<Seg> ClosedFrame(int y1, int y2) {
-    return {{kFrameL, y1, kFrameR, y1}, {kFrameR, y1, kFrameR, y2},
-            {kFrameR, y2, kFrameL, y2}, {kFrameL, y2, kFrameL, y1}};
-  }
-
-  FixedWidth m_;
-  PreviewDocument doc_{m_};
-  WorksheetSettings s_;
-  AssembledSets sets_;
-  CreatedText created_;
 };
 
 TEST_F(TypesetDrawerTest, RowsFollowTheRulesOnlyWithTheOption) {
