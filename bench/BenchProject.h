@@ -39,9 +39,7 @@ inline void WriteBenchSet(const std::filesystem::path& dir, int set) {
 
   QuestionSetContent content;
   content.text = doc.Text();
-  for (std::size_t i = 0; i < doc.HoleCount(); ++i) {
-    content.holes.push_back({doc.slAnaSpace()[i], doc.slAnaStart()[i], doc.slAnaLength()[i], doc.slAnaText()[i]});
-  }
+  for (std::size_t i = 0; i < doc.HoleCount(); ++i) content.holes.push_back(doc.HoleAt(i));
   content.decoys = doc.Decoys();
   WriteQuestionFileSet((dir / ("set" + std::to_string(set) + ".txt")).string(), content, BytesAsNativePath);
 }

@@ -49,6 +49,7 @@
 #include "MessageBox.h"
 #include "QtBench.h"
 #include "TextPositions.h"
+#include "widgets/DeferredTextEdits.h"
 #include "widgets/SourceEdit.h"
 
 namespace {
@@ -211,6 +212,18 @@ std::unique_ptr<QPlainTextEdit> BareWith(const QString& text) {
   return edit;
 }
 
+// Processes events until the window has done the work a change of many
+// holes queued for idle time.
+bool UntilSettled(qv::TForm1& form) {
+  QElapsedTimer guard;
+  guard.start();
+  while (form.SourceWork->Pending() || form.ViewWork->Pending()) {
+    QApplication::processEvents();
+    if (guard.elapsed() > 10000) return false;
+  }
+  return true;
+}
+
 std::unique_ptr<qv::TForm1> WindowWithText(const std::string& sjis) {
   auto form = std::make_unique<qv::TForm1>();
   form->show();
@@ -225,18 +238,24 @@ std::unique_ptr<qv::TForm1> WindowWithSet(int holes) {
   QApplication::processEvents();
   qv::FileDialog::setNextFileNames({SetPath(holes)});
   form->btnFileOpen->click();
+  UntilSettled(*form);
   qv::MessageBox::takeShown();
   return form;
 }
 
-// Accumulates the two sides of one benchmark run and reports them.
+// Accumulates the two sides of one benchmark run and reports them. Where the
+// window queues work for idle time, the time until that is done is reported
+// too ("settled"): the painted time is what the user waits for, the settled
+// one what the change costs in all.
 struct Pair {
   double window = 0;
   double bare = 0;
+  double settled = 0;
   int count = 0;
-  void Add(benchmark::State& state, double windowSeconds, double bareSeconds) {
+  void Add(benchmark::State& state, double windowSeconds, double bareSeconds, double settledSeconds = -1) {
     window += windowSeconds;
     bare += bareSeconds;
+    settled += settledSeconds < 0 ? windowSeconds : settledSeconds;
     ++count;
     state.SetIterationTime(windowSeconds);
   }
@@ -245,6 +264,7 @@ struct Pair {
     state.counters["window_ms"] = window / count * 1e3;
     state.counters["bare_ms"] = bare / count * 1e3;
     state.counters["ratio"] = window / bare;
+    state.counters["settled_ms"] = settled / count * 1e3;
   }
 };
 
@@ -365,7 +385,9 @@ void BM_Keystroke_Discards5000Holes(benchmark::State& state) {
     const double bareSeconds = Since(bareStart);
     const auto windowStart = Clock::now();
     if (!window.Do([&] { Key(form->reEdit); })) state.SkipWithError("not painted");
-    pair.Add(state, Since(windowStart), bareSeconds);
+    const double painted = Since(windowStart);
+    if (!UntilSettled(*form)) state.SkipWithError("queued work not done");
+    pair.Add(state, painted, bareSeconds, Since(windowStart));
     if (form->Document.HoleCount() != 0 || form->reMemo->toPlainText() != form->reEdit->toPlainText()) {
       state.SkipWithError("the holes were not discarded");
     }
@@ -406,7 +428,9 @@ void BM_Open_5000Holes(benchmark::State& state) {
     qv::FileDialog::setNextFileNames({path});
     const auto windowStart = Clock::now();
     const bool windowPainted = window.Do([&] { form->btnFileOpen->click(); });
-    pair.Add(state, Since(windowStart), bareSeconds);
+    const double painted = Since(windowStart);
+    if (!UntilSettled(*form)) state.SkipWithError("queued work not done");
+    pair.Add(state, painted, bareSeconds, Since(windowStart));
     if (!barePainted || !windowPainted) state.SkipWithError("not painted");
     if (form->Document.HoleCount() != 5000 || !qv::MessageBox::takeShown().isEmpty()) {
       state.SkipWithError("the set did not open cleanly");
@@ -528,6 +552,7 @@ int MemoryProbe(const std::string& side) {
     const long before = ResidentKiB();
     qv::FileDialog::setNextFileNames({path});
     form.btnFileOpen->click();
+    UntilSettled(form);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     std::printf("%ld\n", ResidentKiB() - before);
   } else {
@@ -555,10 +580,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const auto ratio = run.counters.find("ratio");
       const auto window = run.counters.find("window_ms");
+      const auto bare = run.counters.find("bare_ms");
+      const auto settled = run.counters.find("settled_ms");
       if (ratio == run.counters.end()) continue;
       Row& row = rows_[run.run_name.str()];
       row.ratios.push_back(ratio->second.value);
       row.windowMs.push_back(window->second.value);
+      row.settledRatios.push_back(settled->second.value / bare->second.value);
+      row.settledMs.push_back(settled->second.value);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -570,6 +599,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("  %-48s %7.2f (%.2f-%.2f)   window %.3f ms\n", name.c_str(), Median(row.ratios),
                   *std::min_element(row.ratios.begin(), row.ratios.end()),
                   *std::max_element(row.ratios.begin(), row.ratios.end()), Median(row.windowMs));
+      if (Median(row.settledMs) > Median(row.windowMs) * 1.001) {
+        std::printf("  %-48s %7.2f (%.2f-%.2f)   window %.3f ms   until the work queued for idle time is done\n",
+                    "", Median(row.settledRatios),
+                    *std::min_element(row.settledRatios.begin(), row.settledRatios.end()),
+                    *std::max_element(row.settledRatios.begin(), row.settledRatios.end()), Median(row.settledMs));
+      }
     }
     const double plain = MedianOf("BM_Keystroke_NoHoles_Repaint", true);
     const double discard = MedianOf("BM_Keystroke_Discards5000Holes", true);
@@ -595,6 +630,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   struct Row {
     std::vector<double> ratios;
     std::vector<double> windowMs;
+    std::vector<double> settledRatios;
+    std::vector<double> settledMs;
   };
   static double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

@@ -1,5 +1,7 @@
 #include "Fmain.h"
 
+#include <QTextCharFormat>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -21,6 +23,7 @@
 #include "widgets/ColorSwatch.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/ConfirmationView.h"
+#include "widgets/DeferredTextEdits.h"
 #include "widgets/SourceEdit.h"
 #include "widgets/TypedLengthLimit.h"
 #include "widgets/UpDown.h"
@@ -147,6 +150,15 @@ void TForm1::CreateAuthoringTab() {
   // The program alone changes the view: nothing there is for undoing, and an
   // undo history would keep every bracket ever put in.
   reMemo->setUndoRedoEnabled(false);
+  // Work queued for both views is placed by the source text's positions and
+  // puts text back in black.
+  QTextCharFormat black;
+  black.setForeground(Qt::black);
+  const auto sourceChar = [this](std::size_t byte) {
+    return static_cast<int>(SourcePositions.CharOf(Document.Text(), byte));
+  };
+  SourceWork = new DeferredTextEdits(reEdit->document(), reEdit->viewport(), black, sourceChar, &EditGuard, this);
+  ViewWork = new DeferredTextEdits(reMemo->document(), reMemo->viewport(), black, sourceChar, nullptr, this);
 
   Label24 = MakeLabel(t, "Label24", QStringLiteral("誤答ﾃﾞｰﾀ"), QRect(406, 294, 140, 18));
   memFakeData = Make<QPlainTextEdit>(t, "memFakeData", QRect(406, 312, 142, 146));

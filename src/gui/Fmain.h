@@ -36,6 +36,7 @@ class QTabWidget;
 namespace qv {
 
 class ColorSwatch;
+class DeferredTextEdits;
 class RadioGroup;
 class SourceEdit;
 class UpDown;
@@ -201,6 +202,7 @@ class TForm1 : public QWidget {
   // changedAt on (widget positions), charsRemoved characters gave way to
   // charsAdded.
   HoleTableState ShownHoles(int changedAt = -1, int charsRemoved = 0, int charsAdded = 0);
+  void SyncHoleColours(int changedAt = -1, int charsRemoved = 0, int charsAdded = 0);
   std::vector<std::uint32_t> ReadHoleColours(int changedAt, int charsRemoved, int charsAdded);
   std::vector<std::uint32_t> HoleColours;  // 0xRRGGBB of each hole, kept by the hole operations
   // Makes the source view, blank mode, the confirmation view and the counter
@@ -211,7 +213,14 @@ class TForm1 : public QWidget {
   void PutBackSpans(const StartAgainResult& result);
   void ShowHoleCount();
   CharIndexMap SourcePositions;  // valid while every text change passes reEditChange
-  CharIndexMap ViewPositions;
+  CharIndexMap ViewPositions;    // the view as the document holds it, queued edits included
+  // What a change of many holes left to do off screen in the source view and
+  // in the confirmation view, done when the event loop is idle.
+  DeferredTextEdits* SourceWork = nullptr;
+  DeferredTextEdits* ViewWork = nullptr;
+  // Does what is queued for both views now: every change of them by the
+  // program starts with it.
+  void SettleViews();
   QColor LastChosenColour = Qt::black;  // the colour dialog opens with it
   // The colour dialog for a colour setting of blank mode: on a choice, the
   // notice, then the setting and its swatch.

@@ -23,6 +23,8 @@
 #include "authoring/AuthoringTexts.h"
 #include "text/AppError.h"
 #include "widgets/ColorSwatch.h"
+#include "widgets/DeferredTextEdits.h"
+#include "widgets/ShownCharacters.h"
 #include "widgets/SourceEdit.h"
 #include "widgets/UpDown.h"
 
@@ -115,7 +117,14 @@ void TForm1::LoadSourceText(const SjisString& text, bool showView) {
   LoadSourceText(text, SjisToWidgetText(text), showView);
 }
 
+void TForm1::SettleViews() {
+  SourceWork->Finish();
+  ViewWork->Finish();
+}
+
 void TForm1::LoadSourceText(const SjisString& text, const QString& widgetText, bool showView) {
+  SourceWork->Drop();
+  ViewWork->Drop();
   {
     GuardedEdit guard(EditGuard);
     // The text goes in black in one insertion, so that it is laid out once;
@@ -154,6 +163,7 @@ void TForm1::ColourSource(const ByteRange& range, const QColor& colour, bool sel
 }
 
 void TForm1::ShowWholeView() {
+  ViewWork->Drop();
   reMemo->setPlainText(SjisToWidgetText(Document.View()));
   ViewPositions.Rebuild(Document.View());  // an edit of the view needs it in step
 }
@@ -162,6 +172,7 @@ void TForm1::ShowViewFromSource(const QString& sourceText) {
   // The view is the source text with the brackets in place of the holes:
   // it is put together from the text the source view was given, without
   // decoding the view again.
+  ViewWork->Drop();
   const auto brackets = Document.BracketsInOrder();
   if (!brackets) {
     ShowWholeView();
@@ -181,7 +192,19 @@ void TForm1::ShowViewFromSource(const QString& sourceText) {
     done = to;
   }
   view.append(QStringView(sourceText).mid(done));
-  reMemo->setPlainText(view);
+  // The view opens at its top: the first lines go in now, the rest is
+  // appended when the window is idle.
+  constexpr qsizetype kFirstPart = 16384;
+  qsizetype cut = view.size();
+  if (view.size() > 4 * kFirstPart) {
+    cut = view.indexOf(QLatin1Char('\n'), kFirstPart);
+    if (cut < 0) cut = view.size();
+  }
+  reMemo->setPlainText(view.first(cut));
+  if (cut < view.size()) {
+    ViewWork->Append(view.sliced(cut));
+    ViewWork->Start();
+  }
   ViewPositions.Rebuild(Document.View());  // an edit of the view needs it in step
 }
 
@@ -220,8 +243,9 @@ void TForm1::ShowHoleCount() { lbAnaNum->setText(QString::number(Document.HoleCo
 
 void TForm1::MakeHoleFromSelection(bool byCtrlKey) {
   if (!reEdit->textCursor().hasSelection()) return;
+  SettleViews();
   const ByteRange selection = SourceSelection();
-  const HoleTableState before = ShownHoles();
+  SyncHoleColours();
   MakeHoleResult result;
   try {
     result = Document.MakeHole(selection.start, selection.length);
@@ -244,7 +268,7 @@ void TForm1::MakeHoleFromSelection(bool byCtrlKey) {
       break;
   }
   HoleColours.insert(HoleColours.begin() + static_cast<std::ptrdiff_t>(result.index), HoleRgb(AnaFontColor));
-  History.RecordHoleChange(before, HoleTableOf(Document, HoleColours));
+  History.RecordHoleAdded(result.index, HoleTableOf(Document.HoleAt(result.index), HoleRgb(AnaFontColor)));
   ColourSource(result.coloured, AnaFontColor, true);
   // The hole stays selected; its colour shows through the selection.
   reEdit->ShowSelectionInTextColour(AnaFontColor);
@@ -258,8 +282,9 @@ void TForm1::MakeHoleFromSelection(bool byCtrlKey) {
 
 void TForm1::CloseHoleFromSelection() {
   if (!reEdit->textCursor().hasSelection()) return;
+  SettleViews();
   const ByteRange selection = SourceSelection();
-  const HoleTableState before = ShownHoles();
+  SyncHoleColours();
   CloseHoleResult result;
   try {
     result = Document.CloseHole(selection.start, SourceSelectedText(), SameExceptLetterCase);
@@ -268,18 +293,23 @@ void TForm1::CloseHoleFromSelection() {
     return;
   }
   if (result.status != CloseHoleStatus::Closed) return;
+  const std::uint32_t colour = HoleColours[result.index];
   HoleColours.erase(HoleColours.begin() + static_cast<std::ptrdiff_t>(result.index));
-  History.RecordHoleChange(before, HoleTableOf(Document, HoleColours));
+  History.RecordHoleRemoved(result.index, HoleTableOf(result.hole, colour));
   ColourSource(result.coloured, Qt::black, true);
   ApplyViewReplacement(result.view);
   ShowHoleCount();
 }
 
 HoleTableState TForm1::ShownHoles(int changedAt, int charsRemoved, int charsAdded) {
+  SyncHoleColours(changedAt, charsRemoved, charsAdded);
+  return HoleTableOf(Document, HoleColours);
+}
+
+void TForm1::SyncHoleColours(int changedAt, int charsRemoved, int charsAdded) {
   // The colours are kept along with every hole operation; only holes that
   // came another way (read from a file) are looked up in the view, once.
   if (HoleColours.size() != Document.HoleCount()) HoleColours = ReadHoleColours(changedAt, charsRemoved, charsAdded);
-  return HoleTableOf(Document, HoleColours);
 }
 
 std::vector<std::uint32_t> TForm1::ReadHoleColours(int changedAt, int charsRemoved, int charsAdded) {
@@ -355,6 +385,7 @@ void TForm1::CarryOutHistoryStep(const HistoryStep& step) {
 }
 
 void TForm1::CarryOutStartAgain(const StartAgainResult& result) {
+  SettleViews();
   if (result.bySpans) {
     PutBackSpans(result);
     return;
@@ -378,43 +409,85 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
   const std::string_view text = Document.Text();
   QTextCharFormat black;
   black.setForeground(Qt::black);
-  // Where each span starts in both views (everything before it already shows
-  // the text in the confirmation view too).
-  std::vector<int> starts;
-  starts.reserve(result.spans.size());
-  for (const RestoredSpan& span : result.spans) {
-    starts.push_back(static_cast<int>(SourcePositions.CharOf(text, span.text.start)));
+  const std::vector<RestoredSpan>& spans = result.spans;
+  const auto charOf = [&](std::size_t byte) { return static_cast<int>(SourcePositions.CharOf(text, byte)); };
+  const auto sjisOf = [&](const RestoredSpan& span) { return text.substr(span.text.start, span.text.length); };
+  // Until it is put back, span i starts in the confirmation view at its
+  // position in the source view plus added[i], what the brackets before it add.
+  std::vector<int> added(spans.size() + 1, 0);
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    added[i + 1] = added[i] + static_cast<int>(spans[i].viewChars) -
+                   static_cast<int>(CharIndexMap::CharsOfBytes(sjisOf(spans[i])));
   }
+
+  // The source view: the spans on screen go black now, the others when idle.
+  // The caret goes first, since the view follows it.
   {
-    // One edit block for all spans: the source view lays its text out once.
     GuardedEdit guard(EditGuard);
-    QTextCursor cursor(reEdit->document());
-    cursor.beginEditBlock();
-    for (std::size_t i = 0; i < result.spans.size(); ++i) {
-      const RestoredSpan& span = result.spans[i];
-      if (span.text.length == 0) continue;
-      cursor.setPosition(starts[i]);
-      cursor.setPosition(static_cast<int>(SourcePositions.CharOf(text, span.text.start + span.text.length)),
-                         QTextCursor::KeepAnchor);
-      cursor.mergeCharFormat(black);
-    }
-    cursor.endEditBlock();
     QTextCursor caret(reEdit->document());
     caret.setPosition(static_cast<int>(result.caret));
     reEdit->setTextCursor(caret);
   }
   {
-    QTextCursor cursor(reMemo->document());
+    const CharRange shown = ShownCharacters(reEdit);
+    const std::size_t shownFrom = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.from));
+    const std::size_t shownTo = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.to));
+    GuardedEdit guard(EditGuard);
+    QTextCursor cursor(reEdit->document());
     cursor.beginEditBlock();
-    for (std::size_t i = 0; i < result.spans.size(); ++i) {
-      const RestoredSpan& span = result.spans[i];
-      const int from = starts[i];
-      cursor.setPosition(from);
-      cursor.setPosition(from + static_cast<int>(span.viewChars), QTextCursor::KeepAnchor);
-      cursor.insertText(SjisToWidgetText(text.substr(span.text.start, span.text.length)), black);
+    for (const RestoredSpan& span : spans) {
+      const std::size_t begin = span.text.start;
+      const std::size_t end = begin + span.text.length;
+      if (begin == end) continue;
+      if (end < shownFrom || begin > shownTo) {
+        SourceWork->MergeFormat(begin, end);
+        continue;
+      }
+      cursor.setPosition(charOf(begin));
+      cursor.setPosition(charOf(end), QTextCursor::KeepAnchor);
+      cursor.mergeCharFormat(black);
     }
     cursor.endEditBlock();
   }
+
+  // The confirmation view: the spans on screen, [first, last), are put back
+  // now; the rest are queued from the end backwards, where each keeps its
+  // place until it is done.
+  const CharRange shown = ShownCharacters(reMemo);
+  const auto viewStart = [&](std::size_t i) { return charOf(spans[i].text.start) + added[i]; };
+  const auto firstWhere = [&](auto isAfter) {
+    std::size_t low = 0, high = spans.size();
+    while (low < high) {
+      const std::size_t mid = (low + high) / 2;
+      if (isAfter(mid)) high = mid;
+      else low = mid + 1;
+    }
+    return low;
+  };
+  const std::size_t first =
+      firstWhere([&](std::size_t i) { return viewStart(i) + static_cast<int>(spans[i].viewChars) >= shown.from; });
+  const std::size_t last = std::max(first, firstWhere([&](std::size_t i) { return viewStart(i) > shown.to; }));
+  {
+    QTextCursor cursor(reMemo->document());
+    cursor.beginEditBlock();
+    for (std::size_t i = first; i < last; ++i) {
+      const int from = charOf(spans[i].text.start) + added[first];
+      cursor.setPosition(from);
+      cursor.setPosition(from + static_cast<int>(spans[i].viewChars), QTextCursor::KeepAnchor);
+      cursor.insertText(SjisToWidgetText(sjisOf(spans[i])), black);
+    }
+    cursor.endEditBlock();
+  }
+  const int doneAdded = added[last] - added[first];
+  for (std::size_t i = spans.size(); i-- > last;) {
+    ViewWork->Replace(spans[i].text.start, added[i] - doneAdded, static_cast<int>(spans[i].viewChars),
+                      std::string(sjisOf(spans[i])));
+  }
+  for (std::size_t i = first; i-- > 0;) {
+    ViewWork->Replace(spans[i].text.start, added[i], static_cast<int>(spans[i].viewChars), std::string(sjisOf(spans[i])));
+  }
+  SourceWork->Start();
+  ViewWork->Start();
   ViewPositions = SourcePositions;  // the view is the text again
   ShowHoleCount();
 }
@@ -437,6 +510,7 @@ void TForm1::reEditKeyDown(int key) {
 void TForm1::btnRemoveClick() { CloseHoleFromSelection(); }
 
 void TForm1::btnRenewClick() {
+  SettleViews();
   const HoleTableState before = ShownHoles();
   CarryOutStartAgain(Document.StartAgain());
   HoleColours.clear();
@@ -455,6 +529,10 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   // end (the final block separator); keep to the real text.
   const int length = document->characterCount() - 1;
   charsAdded = std::min(charsAdded, length - position);
+  // Work still queued from a change of many holes is done first, where the
+  // user's change has moved it.
+  SourceWork->ShiftFor(position, std::max(charsRemoved, 0), std::max(charsAdded, 0));
+  SettleViews();
   const std::string_view oldText = Document.Text();
   const std::size_t bytePos = SourcePositions.ByteOf(oldText, static_cast<std::size_t>(position));
   const std::size_t removedBytes =
@@ -524,11 +602,13 @@ void TForm1::pmReEditPopup() {
 }
 
 void TForm1::pmUndoClick() {
+  SettleViews();
   ShownHoles();  // brings the kept hole colours in step with the holes
   if (const auto step = History.Undo(Document, HoleColours)) CarryOutHistoryStep(*step);
 }
 
 void TForm1::pmRedoClick() {
+  SettleViews();
   ShownHoles();
   if (const auto step = History.Redo(Document, HoleColours)) CarryOutHistoryStep(*step);
 }
@@ -557,6 +637,8 @@ void TForm1::memFakeDataChange() {
 }
 
 void TForm1::Button1Click() {
+  SourceWork->Drop();
+  ViewWork->Drop();
   {
     GuardedEdit guard(EditGuard);
     reEdit->clear();

@@ -21,6 +21,9 @@
 #include "QuestionTextReading.h"
 #include "ReplaceQuestion.h"
 #include "TextPositions.h"
+#include "text/AppError.h"
+#include "widgets/DeferredTextEdits.h"
+#include "widgets/ShownCharacters.h"
 #include "widgets/SourceEdit.h"
 
 namespace qv {
@@ -35,32 +38,66 @@ QString FileNamePart(const SjisString& sjisPath) { return FromSjis(FileNameOfPat
 }  // namespace
 
 void TForm1::ColourHolesReadFromFile() {
-  // One edit block for all holes: the source view lays its text out once, at
-  // the end, instead of after every hole. The block's change notification
-  // comes at its end, so the guard covers it too. The text has just been
-  // loaded, with nothing to undo; the colours of the holes are not undone.
-  struct OwnEditBlock {
-    OwnEditBlock(bool& guard, QTextDocument* document)
-        : guard(guard), previous(guard), document(document), cursor(document) {
-      guard = true;
-      document->setUndoRedoEnabled(false);
-      cursor.beginEditBlock();
+  // The text has just been loaded, with nothing to undo; the colours of the
+  // holes are not undone. The last hole read is selected, which brings it on
+  // screen; the holes on screen are coloured at once, the others when the
+  // window is idle. A hole whose start or length is no number stops it
+  // (AppError).
+  const std::size_t count = Document.HoleCount();
+  if (count == 0) return;
+  QTextCharFormat red;
+  red.setForeground(kHoleColourOnOpen);
+  std::vector<ByteRange> ranges;
+  ranges.reserve(count);
+  std::vector<std::uint32_t> colours;
+  colours.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    try {
+      ranges.push_back(Document.HoleRangeAt(i));
+    } catch (const AppError&) {
+      // The holes before it keep their colour; the error goes on to the caller.
+      for (const ByteRange& range : ranges) ColourSource(range, kHoleColourOnOpen, false);
+      throw;
     }
-    ~OwnEditBlock() {
-      cursor.endEditBlock();
-      document->setUndoRedoEnabled(true);
-      guard = previous;
-    }
-    bool& guard;
-    bool previous;
-    QTextDocument* document;
-    QTextCursor cursor;
-  } block(EditGuard, reEdit->document());
-  // Each hole's range is selected and coloured in turn, so the last hole
-  // read stays selected.
-  for (std::size_t i = 0; i < Document.HoleCount(); ++i) {
-    ColourSource(Document.HoleRangeAt(i), kHoleColourOnOpen, i + 1 == Document.HoleCount());
+    // Kept as the view shows them, so that no later step has to read them
+    // back; a hole of no length shows no colour and takes the present one.
+    colours.push_back((ranges.back().length > 0 ? kHoleColourOnOpen : AnaFontColor).rgb() & 0xFFFFFFu);
   }
+  ColourSource(ranges.back(), kHoleColourOnOpen, true);
+  const std::string_view text = Document.Text();
+  const CharRange shown = ShownCharacters(reEdit);
+  const std::size_t shownFrom = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.from));
+  const std::size_t shownTo = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.to));
+  {
+    // One edit block for the holes on screen: laid out once, at its end.
+    struct OwnEditBlock {
+      OwnEditBlock(bool& guard, QTextDocument* document)
+          : guard(guard), previous(guard), document(document), cursor(document) {
+        guard = true;
+        document->setUndoRedoEnabled(false);
+        cursor.beginEditBlock();
+      }
+      ~OwnEditBlock() {
+        cursor.endEditBlock();
+        document->setUndoRedoEnabled(true);
+        guard = previous;
+      }
+      bool& guard;
+      bool previous;
+      QTextDocument* document;
+      QTextCursor cursor;
+    } block(EditGuard, reEdit->document());
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+      const ByteRange& range = ranges[i];
+      if (range.start + range.length < shownFrom || range.start > shownTo) {
+        SourceWork->MergeFormat(range.start, range.start + range.length, red);
+      } else {
+        ColourSource(range, kHoleColourOnOpen, false);
+      }
+    }
+  }
+  SourceWork->Start();
+  HoleColours = std::move(colours);
 }
 
 void TForm1::btnFileSaveClick() {
@@ -90,10 +127,9 @@ void TForm1::btnFileSaveClick() {
   content.text = Document.Text();
   const std::size_t holes = Document.HoleCount();
   content.holes.reserve(holes);
-  for (std::size_t i = 0; i < holes; ++i) {
-    content.holes.push_back(HoleLine{Document.slAnaSpace()[i], Document.slAnaStart()[i],
-                                     Document.slAnaLength()[i], Document.slAnaText()[i]});
-  }
+  Document.ForEachHole([&](const HoleEntry& e) {
+    content.holes.push_back(HoleLine{e.space, e.start, e.length, e.answer});
+  });
   // The decoy box's text exactly as the box holds it.
   content.decoys = WidgetTextToSjis(memFakeData->toPlainText());
 

@@ -92,6 +92,10 @@ HoleTableState HoleTableOf(const QuestionDocument& document, std::vector<std::ui
   return state;
 }
 
+HoleTableState HoleTableOf(const HoleLine& hole, std::uint32_t colour) {
+  return HoleTableState{{hole.space}, {hole.start}, {hole.length}, {hole.answer}, {colour}};
+}
+
 bool AuthoringHistory::Continues(const Entry& last, std::size_t position, const SjisString& removed,
                                  const SjisString& inserted) const {
   if (!last.isEdit || last.discards || !last.open) return false;
@@ -152,6 +156,23 @@ void AuthoringHistory::RecordHoleChange(const HoleTableState& before, const Hole
     entry.before = before;
     entry.after = after;
   }
+  Push(std::move(entry));
+}
+
+void AuthoringHistory::RecordHoleAdded(std::size_t index, HoleTableState hole) {
+  RecordOneHole(HoleChange::Added, index, std::move(hole));
+}
+
+void AuthoringHistory::RecordHoleRemoved(std::size_t index, HoleTableState hole) {
+  RecordOneHole(HoleChange::Removed, index, std::move(hole));
+}
+
+void AuthoringHistory::RecordOneHole(HoleChange change, std::size_t index, HoleTableState hole) {
+  entries_.resize(done_);
+  Entry entry;
+  entry.change = change;
+  entry.index = index;
+  entry.hole = std::move(hole);
   Push(std::move(entry));
 }
 

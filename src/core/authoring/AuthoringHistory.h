@@ -31,6 +31,8 @@ struct HoleTableState {
 
 // The document's hole table with the colours the window reads from the view.
 HoleTableState HoleTableOf(const QuestionDocument& document, std::vector<std::uint32_t> colours);
+// A table of the one hole with its colour.
+HoleTableState HoleTableOf(const HoleLine& hole, std::uint32_t colour);
 
 // removed, at byte position position of the source text, gives way to inserted.
 struct SourceReplacement {
@@ -72,6 +74,12 @@ class AuthoringHistory {
   // did not change. A step that adds or removes one hole keeps only that hole.
   void RecordHoleChange(const HoleTableState& before, const HoleTableState& after);
 
+  // The same for one hole: hole (a one-entry table) was added as entry index
+  // (Make hole) or removed from there (Close hole). Nothing else is compared
+  // or copied, so that the step costs the same at any hole count.
+  void RecordHoleAdded(std::size_t index, HoleTableState hole);
+  void RecordHoleRemoved(std::size_t index, HoleTableState hole);
+
   // Forgets every step (a new document, a document loaded from files).
   void Clear();
 
@@ -110,6 +118,7 @@ class AuthoringHistory {
   // to the other (forward: as the operation did it).
   std::optional<HistoryStep> StepHoles(const Entry& e, bool forward, QuestionDocument& document,
                                        const std::vector<std::uint32_t>& colours) const;
+  void RecordOneHole(HoleChange change, std::size_t index, HoleTableState hole);
   bool Continues(const Entry& last, std::size_t position, const SjisString& removed,
                  const SjisString& inserted) const;
   void Push(Entry entry);

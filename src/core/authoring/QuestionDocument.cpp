@@ -97,7 +97,7 @@ void QuestionDocument::SetSpaceCountFromText(std::string_view text) {
 
 // --- Hole table ------------------------------------------------------------------
 
-QuestionDocument::HoleNumbers QuestionDocument::ConvertHole(std::string_view space,
+HoleNumbers QuestionDocument::ConvertHole(std::string_view space,
                                                             std::string_view start,
                                                             std::string_view length) const {
   HoleNumbers h;
@@ -127,79 +127,88 @@ QuestionDocument::HoleNumbers QuestionDocument::ConvertHole(std::string_view spa
 
 void QuestionDocument::InsertHole(std::size_t at, SjisString space, SjisString start, SjisString length,
                                   SjisString answer, const HoleNumbers& numbers) {
-  const auto offset = static_cast<std::ptrdiff_t>(at);
   const bool canonicalStart = numbers.rangeOk && start == DecimalText(static_cast<long long>(numbers.begin));
-  slAnaSpace_.insert(slAnaSpace_.begin() + offset, std::move(space));
-  slAnaStart_.insert(slAnaStart_.begin() + offset, std::move(start));
-  slAnaLength_.insert(slAnaLength_.begin() + offset, std::move(length));
-  slAnaText_.insert(slAnaText_.begin() + offset, std::move(answer));
-  numbers_.insert(numbers_.begin() + offset, numbers);
+  holes_.insert(at, HoleEntry{std::move(space), std::move(start), std::move(length), std::move(answer), numbers});
   tidy_ = tidy_ && canonicalStart && IsTidyAfterInsert(at);
 }
 
 bool QuestionDocument::IsTidyAfterInsert(std::size_t at) const {
-  const HoleNumbers& h = numbers_[at];
+  const HoleNumbers& h = holes_[at].numbers;
   if (!h.rangeOk || !h.factorOk || h.size == 0) return false;
-  if (at > 0 && numbers_[at - 1].begin + numbers_[at - 1].size > h.begin) return false;
-  if (at + 1 < numbers_.size() && h.begin + h.size > numbers_[at + 1].begin) return false;
+  if (at > 0) {
+    const HoleNumbers& before = holes_[at - 1].numbers;
+    if (before.begin + before.size > h.begin) return false;
+  }
+  if (at + 1 < holes_.size() && h.begin + h.size > holes_[at + 1].numbers.begin) return false;
   return true;
 }
 
 std::size_t QuestionDocument::FirstHoleEndingAfter(std::size_t pos) const {
-  const auto found = std::partition_point(numbers_.begin(), numbers_.end(),
-                                          [&](const HoleNumbers& h) { return h.begin + h.size <= pos; });
-  return static_cast<std::size_t>(found - numbers_.begin());
+  return holes_.PartitionPoint([&](const HoleEntry& e) { return e.numbers.begin + e.numbers.size <= pos; });
 }
 
 std::size_t QuestionDocument::HoleStartingAt(std::size_t pos) const {
-  const auto found = std::partition_point(numbers_.begin(), numbers_.end(),
-                                          [&](const HoleNumbers& h) { return h.begin < pos; });
-  if (found == numbers_.end() || found->begin != pos) return HoleCount();
-  return static_cast<std::size_t>(found - numbers_.begin());
+  const std::size_t found = holes_.PartitionPoint([&](const HoleEntry& e) { return e.numbers.begin < pos; });
+  if (found == holes_.size() || holes_[found].numbers.begin != pos) return HoleCount();
+  return found;
 }
 
 void QuestionDocument::EraseHole(std::size_t at) {
-  const auto offset = static_cast<std::ptrdiff_t>(at);
-  slAnaText_.erase(slAnaText_.begin() + offset);
-  slAnaStart_.erase(slAnaStart_.begin() + offset);
-  slAnaLength_.erase(slAnaLength_.begin() + offset);
-  slAnaSpace_.erase(slAnaSpace_.begin() + offset);
-  numbers_.erase(numbers_.begin() + offset);
-  if (numbers_.empty()) tidy_ = true;
+  holes_.erase(at);
+  if (holes_.empty()) tidy_ = true;
 }
 
 void QuestionDocument::ClearHoles() {
-  slAnaStart_.clear();
-  slAnaLength_.clear();
-  slAnaText_.clear();
-  slAnaSpace_.clear();
-  numbers_.clear();
+  holes_.clear();
   tidy_ = true;
 }
 
-const QuestionDocument::HoleNumbers& QuestionDocument::CheckedRange(std::size_t i) const {
-  const HoleNumbers& h = numbers_[i];
-  if (!h.rangeOk) {
-    if (!ParseNumber(slAnaStart_[i])) throw AppError::NotInteger(slAnaStart_[i]);
-    throw AppError::NotInteger(slAnaLength_[i]);
+const HoleNumbers& QuestionDocument::CheckedRange(std::size_t i) const {
+  const HoleEntry& e = holes_[i];
+  if (!e.numbers.rangeOk) {
+    if (!ParseNumber(e.start)) throw AppError::NotInteger(e.start);
+    throw AppError::NotInteger(e.length);
   }
-  return h;
+  return e.numbers;
 }
 
 std::size_t QuestionDocument::BracketWidth(std::size_t i) const {
   const HoleNumbers& h = CheckedRange(i);
-  if (!h.factorOk) throw AppError::NotInteger(slAnaSpace_[i]);
+  if (!h.factorOk) throw AppError::NotInteger(holes_[i].space);
   return h.width;
 }
 
 long long QuestionDocument::ViewShift(std::size_t i) const {
+  // In a tidy table every field is a number: the chunk sums give the shift.
+  if (tidy_) return holes_.GrowthBefore(i);
   long long shift = 0;
-  const HoleNumbers* h = numbers_.data();
-  for (std::size_t k = 0; k < i; ++k) {
-    if (!h[k].rangeOk || !h[k].factorOk) BracketWidth(k);  // throws the conversion error
-    shift += static_cast<long long>(h[k].width) - static_cast<long long>(h[k].size);
-  }
+  std::size_t k = 0;
+  holes_.ForEach([&](const HoleEntry& e) {
+    if (k >= i) return;
+    if (!e.numbers.rangeOk || !e.numbers.factorOk) BracketWidth(k);  // throws the conversion error
+    shift += e.numbers.Growth();
+    ++k;
+  });
   return shift;
+}
+
+std::vector<SjisString> QuestionDocument::List(SjisString HoleEntry::*field) const {
+  std::vector<SjisString> list;
+  list.reserve(HoleCount());
+  holes_.ForEach([&](const HoleEntry& e) { list.push_back(e.*field); });
+  return list;
+}
+
+std::vector<HoleNumbers> QuestionDocument::AllNumbers() const {
+  std::vector<HoleNumbers> numbers;
+  numbers.reserve(HoleCount());
+  holes_.ForEach([&](const HoleEntry& e) { numbers.push_back(e.numbers); });
+  return numbers;
+}
+
+HoleLine QuestionDocument::HoleAt(std::size_t i) const {
+  const HoleEntry& e = holes_[i];
+  return HoleLine{e.space, e.start, e.length, e.answer};
 }
 
 ViewReplacement QuestionDocument::ReplaceInView(long long position, std::size_t length, SjisString text) {
@@ -248,16 +257,17 @@ MakeHoleResult QuestionDocument::MakeHole(std::size_t s, std::size_t len) {
   // covers the hole.
   const long long sel = static_cast<long long>(s);
   const long long se = sel + static_cast<long long>(len) - 1;
-  const HoleNumbers* holes = numbers_.data();
+  // Holes in order and apart: only the first one that ends after s can meet
+  // the selection. Otherwise every hole is looked at.
+  const std::vector<HoleNumbers> holes = tidy_ ? std::vector<HoleNumbers>() : AllNumbers();
   if (tidy_) {
-    // Holes in order and apart: only the first one that ends after s can meet it.
     const std::size_t i = FirstHoleEndingAfter(s);
-    if (i < numbers_.size() && static_cast<long long>(holes[i].begin) <= se) {
+    if (i < HoleCount() && static_cast<long long>(holes_[i].numbers.begin) <= se) {
       result.status = MakeHoleStatus::Overlap;
       return result;
     }
   }
-  for (std::size_t i = 0, n = tidy_ ? 0 : numbers_.size(); i < n; ++i) {
+  for (std::size_t i = 0; i < holes.size(); ++i) {
     if (!holes[i].rangeOk) CheckedRange(i);  // throws the conversion error
     const long long b = static_cast<long long>(holes[i].begin);
     const long long e = b + static_cast<long long>(holes[i].size) - 1;
@@ -284,12 +294,8 @@ MakeHoleResult QuestionDocument::MakeHole(std::size_t s, std::size_t len) {
   // The new hole goes behind every hole whose start is not greater than its
   // own (the table is in ascending order of start).
   std::size_t index = HoleCount();
-  if (tidy_) {
-    index = static_cast<std::size_t>(
-        std::partition_point(numbers_.begin(), numbers_.end(), [&](const HoleNumbers& h) { return h.begin <= s; }) -
-        numbers_.begin());
-  }
-  while (index > 0 && numbers_[index - 1].begin > s) --index;
+  if (tidy_) index = holes_.PartitionPoint([&](const HoleEntry& e) { return e.numbers.begin <= s; });
+  while (!tidy_ && index > 0 && holes[index - 1].begin > s) --index;
   // Everything that can fail is done before the document changes.
   const long long shift = ViewShift(index);
 
@@ -327,8 +333,11 @@ CloseHoleResult QuestionDocument::CloseHole(std::size_t selectionStart, std::str
     index = HoleStartingAt(selectionStart);
   } else {
     const SjisString startText = DecimalText(static_cast<long long>(selectionStart));
-    index = static_cast<std::size_t>(std::find(slAnaStart_.begin(), slAnaStart_.end(), startText) -
-                                     slAnaStart_.begin());
+    std::size_t i = 0;
+    holes_.ForEach([&](const HoleEntry& e) {
+      if (index == HoleCount() && e.start == startText) index = i;
+      ++i;
+    });
   }
   if (index == HoleCount()) {
     result.status = CloseHoleStatus::NoHoleAtStart;
@@ -336,10 +345,13 @@ CloseHoleResult QuestionDocument::CloseHole(std::size_t selectionStart, std::str
   }
   // The selected text must equal some hole's answer; it nearly always is the
   // answer of the hole found, so that one is compared first.
-  const bool isAnswer =
-      equals(selectedText, slAnaText_[index]) ||
-      std::any_of(slAnaText_.begin(), slAnaText_.end(),
-                  [&](const SjisString& answer) { return &answer != &slAnaText_[index] && equals(selectedText, answer); });
+  const HoleEntry& found = holes_[index];
+  bool isAnswer = equals(selectedText, found.answer);
+  if (!isAnswer) {
+    holes_.ForEach([&](const HoleEntry& e) {
+      if (!isAnswer && &e != &found && equals(selectedText, e.answer)) isAnswer = true;
+    });
+  }
   if (!isAnswer) {
     result.status = CloseHoleStatus::NoSuchAnswer;
     return result;
@@ -359,6 +371,7 @@ CloseHoleResult QuestionDocument::CloseHole(std::size_t selectionStart, std::str
 
   result.status = CloseHoleStatus::Closed;
   result.index = index;
+  result.hole = HoleAt(index);
   result.coloured = range;
   result.view = ReplaceInView(static_cast<long long>(range.start) + shift, width, std::move(restored));
   EraseHole(index);
@@ -384,13 +397,14 @@ StartAgainResult QuestionDocument::Discard(const std::optional<Edit>& edit) {
 std::vector<RestoredSpan> QuestionDocument::RestoredSpans(const std::optional<Edit>& edit) const {
   std::vector<RestoredSpan> spans;
   spans.reserve(HoleCount() + 1);
+  const std::vector<HoleNumbers> holes = AllNumbers();
   const std::size_t n = HoleCount();
   std::size_t i = 0;
   std::size_t shift = 0;  // view bytes minus text bytes before the hole at i
   // Holes before the edit (all of them without one); a hole that ends where
   // the edit starts goes with the edit.
-  for (; i < n && (!edit || numbers_[i].begin + numbers_[i].size < edit->pos); ++i) {
-    const HoleNumbers& h = numbers_[i];
+  for (; i < n && (!edit || holes[i].begin + holes[i].size < edit->pos); ++i) {
+    const HoleNumbers& h = holes[i];
     spans.push_back({ByteRange{h.begin, h.size}, h.width, h.width});  // a bracket is single-byte
     shift += h.width - h.size;
   }
@@ -399,8 +413,8 @@ std::vector<RestoredSpan> QuestionDocument::RestoredSpans(const std::optional<Ed
   std::size_t low = edit->pos;
   std::size_t high = edit->pos + edit->removed;
   std::size_t extra = 0;
-  for (; i < n && numbers_[i].begin <= high; ++i) {
-    const HoleNumbers& h = numbers_[i];
+  for (; i < n && holes[i].begin <= high; ++i) {
+    const HoleNumbers& h = holes[i];
     low = std::min(low, h.begin);
     high = std::max(high, h.begin + h.size);
     extra += h.width - h.size;
@@ -413,7 +427,7 @@ std::vector<RestoredSpan> QuestionDocument::RestoredSpans(const std::optional<Ed
   }
   // Holes after it have moved with the text.
   for (; i < n; ++i) {
-    const HoleNumbers& h = numbers_[i];
+    const HoleNumbers& h = holes[i];
     spans.push_back({ByteRange{h.begin + edit->inserted - edit->removed, h.size}, h.width, h.width});
   }
   return spans;
@@ -473,12 +487,14 @@ SjisString QuestionDocument::DerivedView() const {
   // Convert every hole first, in index order, so that the first field that is
   // no number is the one reported.
   const std::size_t n = HoleCount();
+  const std::vector<HoleNumbers> numbers = AllNumbers();
   std::vector<std::size_t> widths(n);
   bool ordered = true;
   std::size_t previousEnd = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const HoleNumbers& h = CheckedRange(i);
-    widths[i] = BracketWidth(i);
+    const HoleNumbers& h = numbers[i];
+    if (!h.rangeOk || !h.factorOk) BracketWidth(i);  // throws the conversion error
+    widths[i] = h.width;
     if (h.begin < previousEnd) ordered = false;
     previousEnd = h.begin + h.size;
   }
@@ -492,7 +508,7 @@ SjisString QuestionDocument::DerivedView() const {
     view.reserve(reserve);
     std::size_t cursor = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      const HoleNumbers& h = numbers_[i];
+      const HoleNumbers& h = numbers[i];
       view.append(text_, cursor, h.begin - cursor);
       view += '(';
       view.append(widths[i] - 2, ' ');
@@ -508,7 +524,7 @@ SjisString QuestionDocument::DerivedView() const {
   view = text_;
   long long shift = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const HoleNumbers& h = numbers_[i];
+    const HoleNumbers& h = numbers[i];
     const long long at = static_cast<long long>(h.begin) + shift;
     const std::size_t pos =
         static_cast<std::size_t>(std::clamp<long long>(at, 0, static_cast<long long>(view.size())));
@@ -541,7 +557,9 @@ std::optional<std::vector<QuestionDocument::BracketSpan>> QuestionDocument::Brac
   if (!tidy_ || !viewDerived_) return std::nullopt;
   std::vector<BracketSpan> spans;
   spans.reserve(HoleCount());
-  for (const HoleNumbers& h : numbers_) spans.push_back({ByteRange{h.begin, h.size}, h.width});
+  holes_.ForEach([&](const HoleEntry& e) {
+    spans.push_back({ByteRange{e.numbers.begin, e.numbers.size}, e.numbers.width});
+  });
   return spans;
 }
 

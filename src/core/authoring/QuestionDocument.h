@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "authoring/Decoys.h"
+#include "authoring/HoleSequence.h"
 #include "files/HoleLine.h"
 #include "text/Sjis.h"
 
@@ -83,6 +84,7 @@ struct CloseHoleResult {
   CloseHoleStatus status = CloseHoleStatus::NoSuchAnswer;
   // The rest is set only for Closed.
   std::size_t index = 0;  // index the hole had before its removal
+  HoleLine hole;          // its fields
   ByteRange coloured;     // source view: select this range and colour it black
   ViewReplacement view;   // confirmation view: the bracket gives way to the characters
 };
@@ -142,12 +144,20 @@ class QuestionDocument {
   const SjisString& Text() const { return text_; }
   const SjisString& View() const { return viewIsText_ ? text_ : view_; }
 
-  // The hole table, four parallel lists in ascending order of start.
-  const std::vector<SjisString>& slAnaStart() const { return slAnaStart_; }
-  const std::vector<SjisString>& slAnaLength() const { return slAnaLength_; }
-  const std::vector<SjisString>& slAnaText() const { return slAnaText_; }
-  const std::vector<SjisString>& slAnaSpace() const { return slAnaSpace_; }
-  std::size_t HoleCount() const { return slAnaStart_.size(); }
+  // The hole table, four parallel lists in ascending order of start, each
+  // put together on request: the table itself is kept hole by hole.
+  std::vector<SjisString> slAnaStart() const { return List(&HoleEntry::start); }
+  std::vector<SjisString> slAnaLength() const { return List(&HoleEntry::length); }
+  std::vector<SjisString> slAnaText() const { return List(&HoleEntry::answer); }
+  std::vector<SjisString> slAnaSpace() const { return List(&HoleEntry::space); }
+  std::size_t HoleCount() const { return holes_.size(); }
+  // Hole i's fields (i < HoleCount()).
+  HoleLine HoleAt(std::size_t i) const;
+  // Calls visit(const HoleEntry&) for every hole in index order.
+  template <class Visit>
+  void ForEachHole(Visit visit) const {
+    holes_.ForEach(visit);
+  }
 
   int SpaceCount() const { return spaceCount_; }
   bool BlankMode() const { return blankMode_; }
@@ -247,16 +257,9 @@ class QuestionDocument {
   void NewDocument();
 
  private:
-  // Numbers of one hole, converted once when the hole enters the table. The
-  // source text does not change while holes exist, so the limited range stays
-  // valid for the hole's life.
-  struct HoleNumbers {
-    bool rangeOk = false;   // start and length are numbers
-    bool factorOk = false;  // the factor is a number
-    std::size_t begin = 0;  // start and length limited to the text and to
-    std::size_t size = 0;   // character boundaries (when rangeOk)
-    std::size_t width = 0;  // bracket width: 2 + blanks (when both are ok)
-  };
+  std::vector<SjisString> List(SjisString HoleEntry::*field) const;
+  // The numbers of every hole, in index order.
+  std::vector<HoleNumbers> AllNumbers() const;
 
   HoleNumbers ConvertHole(std::string_view space, std::string_view start,
                           std::string_view length) const;
@@ -296,11 +299,7 @@ class QuestionDocument {
 
   SjisString text_;
   SjisString view_;
-  std::vector<SjisString> slAnaStart_;
-  std::vector<SjisString> slAnaLength_;
-  std::vector<SjisString> slAnaText_;
-  std::vector<SjisString> slAnaSpace_;
-  std::vector<HoleNumbers> numbers_;  // parallel to the four lists
+  HoleSequence holes_;
   bool tidy_ = true;         // see IsTidyAfterInsert
   bool viewDerived_ = true;  // View() equals DerivedView()
   // The view is the text itself (no bracket in it): it is not kept twice.

@@ -1,0 +1,150 @@
+#include "widgets/DeferredTextEdits.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#include "TextPositions.h"
+
+namespace qv {
+namespace {
+
+// A slice ends after this long, so that keys and paints come in between.
+constexpr qint64 kSliceNanoseconds = 3'000'000;
+// Edits between two looks at the clock.
+constexpr std::size_t kEditsBetweenLooks = 32;
+// The first slice waits for the widget's paint; should none come (a widget
+// covered by another), it starts after this many milliseconds.
+constexpr int kPaintWaitMs = 50;
+
+}  // namespace
+
+DeferredTextEdits::DeferredTextEdits(QTextDocument* document, QWidget* shownIn, const QTextCharFormat& format,
+                                     CharOfByte charOf, bool* guard, QObject* parent)
+    : QObject(parent),
+      document_(document),
+      shownIn_(shownIn),
+      format_(format),
+      charOf_(std::move(charOf)),
+      guard_(guard),
+      timer_(new QTimer(this)) {
+  connect(timer_, &QTimer::timeout, this, &DeferredTextEdits::Slice);
+  shownIn_->installEventFilter(this);
+}
+
+bool DeferredTextEdits::eventFilter(QObject*, QEvent* event) {
+  // The change on screen is being painted: the slices may follow.
+  if (event->type() == QEvent::Paint && Pending() && timer_->interval() != 0) timer_->start(0);
+  return false;
+}
+
+void DeferredTextEdits::MergeFormat(std::size_t byteFrom, std::size_t byteTo) {
+  MergeFormat(byteFrom, byteTo, format_);
+}
+
+void DeferredTextEdits::MergeFormat(std::size_t byteFrom, std::size_t byteTo, const QTextCharFormat& format) {
+  Edit edit;
+  edit.format = format;
+  edit.kind = Kind::Format;
+  edit.byteFrom = byteFrom;
+  edit.byteTo = byteTo;
+  queue_.push_back(std::move(edit));
+}
+
+void DeferredTextEdits::Replace(std::size_t byteFrom, int offset, int removed, std::string sjis) {
+  Edit edit;
+  edit.kind = Kind::Replace;
+  edit.byteFrom = byteFrom;
+  edit.offset = offset;
+  edit.removed = removed;
+  edit.sjis = std::move(sjis);
+  edit.format = format_;
+  queue_.push_back(std::move(edit));
+}
+
+void DeferredTextEdits::Append(const QString& text) {
+  for (qsizetype at = 0; at < text.size(); at += kAppendPiece) {
+    Edit edit;
+    edit.kind = Kind::Append;
+    edit.placed = true;
+    edit.text = text.mid(at, kAppendPiece);
+    edit.format = format_;
+    queue_.push_back(std::move(edit));
+  }
+}
+
+void DeferredTextEdits::Start() {
+  if (queue_.size() <= kAtOnce) {
+    Finish();
+    return;
+  }
+  if (!timer_->isActive()) timer_->start(shownIn_->isVisible() ? kPaintWaitMs : 0);
+}
+
+void DeferredTextEdits::Finish() {
+  timer_->stop();
+  Apply(queue_.size());
+}
+
+void DeferredTextEdits::Drop() {
+  timer_->stop();
+  queue_.clear();
+}
+
+void DeferredTextEdits::Place(Edit& edit) const {
+  if (edit.placed) return;
+  edit.from = charOf_(edit.byteFrom) + edit.offset;
+  edit.to = edit.kind == Kind::Format ? charOf_(edit.byteTo) : edit.from + edit.removed;
+  edit.placed = true;
+}
+
+void DeferredTextEdits::ShiftFor(int position, int removed, int added) {
+  const int delta = added - removed;
+  for (Edit& edit : queue_) {
+    if (edit.kind == Kind::Append) continue;
+    Place(edit);
+    edit.from = edit.from < position ? edit.from : std::max(position, edit.from + delta);
+    if (edit.to >= position) edit.to = std::max(edit.to + delta, position + added);
+  }
+}
+
+void DeferredTextEdits::Slice() {
+  QElapsedTimer clock;
+  clock.start();
+  while (!queue_.empty() && clock.nsecsElapsed() < kSliceNanoseconds) Apply(kEditsBetweenLooks);
+  if (queue_.empty()) timer_->stop();
+}
+
+void DeferredTextEdits::Apply(std::size_t count) {
+  count = std::min(count, queue_.size());
+  if (count == 0) return;
+  const bool previous = guard_ != nullptr && *guard_;
+  if (guard_ != nullptr) *guard_ = true;
+  QTextCursor cursor(document_);
+  // One edit block: the layout hears of the slice once.
+  cursor.beginEditBlock();
+  for (std::size_t i = 0; i < count; ++i) {
+    Edit& edit = queue_.front();
+    if (edit.kind == Kind::Append) {
+      cursor.movePosition(QTextCursor::End);
+      cursor.insertText(edit.text, edit.format);
+    } else {
+      Place(edit);
+      const int last = document_->characterCount() - 1;
+      cursor.setPosition(std::clamp(edit.from, 0, last));
+      cursor.setPosition(std::clamp(edit.to, 0, last), QTextCursor::KeepAnchor);
+      if (edit.kind == Kind::Format) cursor.mergeCharFormat(edit.format);
+      else cursor.insertText(SjisToWidgetText(edit.sjis), edit.format);
+    }
+    queue_.pop_front();
+  }
+  cursor.endEditBlock();
+  if (guard_ != nullptr) *guard_ = previous;
+}
+
+}  // namespace qv

@@ -1,0 +1,100 @@
+#pragma once
+// Edits of a text document that a change of many holes leaves to do: what the
+// user sees is changed at once by the caller, the rest is queued here and done
+// in short slices whenever the event loop is idle, starting once the widget
+// has painted the change. A few edits are done at once, so that small
+// documents never wait.
+//
+// Queued edits name their places by byte positions of the source text, turned
+// into widget positions only when they are done: the owner keeps the text and
+// its position map unchanged while work is queued. Whoever changes the
+// document or that text first calls Finish (or Drop, when the whole text is
+// replaced); a change the user has already made in the document is passed to
+// ShiftFor before that.
+#include <QObject>
+#include <QString>
+#include <QTextCharFormat>
+#include <deque>
+#include <functional>
+#include <string>
+
+class QTextDocument;
+class QTimer;
+class QWidget;
+
+namespace qv {
+
+class DeferredTextEdits : public QObject {
+  Q_OBJECT
+ public:
+  // The widget position of a byte position of the source text.
+  using CharOfByte = std::function<int(std::size_t)>;
+
+  // Every edit is made in format. guard, when given, is set while a slice
+  // edits the document: its change notifications are the program's own.
+  // shownIn is the widget that paints the document.
+  DeferredTextEdits(QTextDocument* document, QWidget* shownIn, const QTextCharFormat& format, CharOfByte charOf,
+                    bool* guard, QObject* parent);
+
+  // Queues: give [byteFrom, byteTo) the format; replace the removed
+  // characters at the place of byteFrom plus offset characters by the text of
+  // the Shift-JIS bytes; append text. Each place is taken after every edit
+  // queued before it.
+  void MergeFormat(std::size_t byteFrom, std::size_t byteTo);
+  void MergeFormat(std::size_t byteFrom, std::size_t byteTo, const QTextCharFormat& format);
+  void Replace(std::size_t byteFrom, int offset, int removed, std::string sjis);
+  void Append(const QString& text);
+
+  // Starts the queued work: all of it now when it is little, otherwise in
+  // idle slices.
+  void Start();
+
+  // Does everything still queued now.
+  void Finish();
+  // Forgets everything queued (the document's text is being replaced).
+  void Drop();
+  bool Pending() const { return !queue_.empty(); }
+
+  // The user changed the document at position (removed characters gave way
+  // to added ones) while work was queued; the source text and its map are
+  // still those from before. Places after the change move along; a span that
+  // reaches into it takes the added characters in.
+  void ShiftFor(int position, int removed, int added);
+
+  // Edits done at once by Start; more go to idle slices. Appended text comes
+  // in pieces of about kAppendPiece characters, so that a long text counts
+  // as many edits.
+  static constexpr std::size_t kAtOnce = 64;
+  static constexpr int kAppendPiece = 2048;
+
+ private:
+  enum class Kind { Format, Replace, Append };
+  struct Edit {
+    Kind kind = Kind::Append;
+    bool placed = false;    // from and to are widget positions already
+    std::size_t byteFrom = 0;
+    std::size_t byteTo = 0;  // Format
+    int offset = 0;          // Replace
+    int removed = 0;         // Replace
+    int from = 0;
+    int to = 0;
+    std::string sjis;        // Replace
+    QString text;            // Append
+    QTextCharFormat format;
+  };
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void Place(Edit& edit) const;
+  void Slice();
+  void Apply(std::size_t count);
+
+  QTextDocument* document_;
+  QWidget* shownIn_;
+  QTextCharFormat format_;
+  CharOfByte charOf_;
+  bool* guard_;
+  QTimer* timer_;
+  std::deque<Edit> queue_;
+};
+
+}  // namespace qv
