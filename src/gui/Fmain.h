@@ -179,6 +179,9 @@ class TForm1 : public QWidget {
   // Colours a byte range of the source text (the program's own change); the
   // range stays selected when select is true.
   void ColourSource(const ByteRange& range, const QColor& colour, bool select);
+  // Colours many byte ranges of the source text: those on screen at once,
+  // the others when the window is idle (SourceWork).
+  void ColourSourceRanges(const std::vector<ByteRange>& ranges, const QColor& colour);
   // Shows the document's confirmation view as a whole.
   void ShowWholeView();
   // The same, put together from the source view's text (as the widget holds

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <algorithm>
+#include <ranges>
 #include <vector>
 #include <QPushButton>
 #include <QTextBlock>
@@ -160,6 +162,34 @@ void TForm1::ColourSource(const ByteRange& range, const QColor& colour, bool sel
   format.setForeground(colour);
   cursor.mergeCharFormat(format);
   if (select) reEdit->setTextCursor(cursor);
+}
+
+void TForm1::ColourSourceRanges(const std::vector<ByteRange>& ranges, const QColor& colour) {
+  QTextCharFormat format;
+  format.setForeground(colour);
+  const std::string_view text = Document.Text();
+  const CharRange shown = ShownCharacters(reEdit);
+  const std::size_t shownFrom = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.from));
+  const std::size_t shownTo = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.to));
+  {
+    // One edit block for the ranges on screen: laid out once, at its end.
+    GuardedEdit guard(EditGuard);
+    QTextCursor cursor(reEdit->document());
+    cursor.beginEditBlock();
+    for (const ByteRange& range : ranges) {
+      const std::size_t end = range.start + range.length;
+      if (range.length == 0) continue;
+      if (end < shownFrom || range.start > shownTo) {
+        SourceWork->MergeFormat(range.start, end, format);
+        continue;
+      }
+      cursor.setPosition(static_cast<int>(SourcePositions.CharOf(text, range.start)));
+      cursor.setPosition(static_cast<int>(SourcePositions.CharOf(text, end)), QTextCursor::KeepAnchor);
+      cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+  }
+  SourceWork->Start();
 }
 
 void TForm1::ShowWholeView() {
@@ -428,45 +458,23 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
     caret.setPosition(static_cast<int>(result.caret));
     reEdit->setTextCursor(caret);
   }
-  {
-    const CharRange shown = ShownCharacters(reEdit);
-    const std::size_t shownFrom = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.from));
-    const std::size_t shownTo = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.to));
-    GuardedEdit guard(EditGuard);
-    QTextCursor cursor(reEdit->document());
-    cursor.beginEditBlock();
-    for (const RestoredSpan& span : spans) {
-      const std::size_t begin = span.text.start;
-      const std::size_t end = begin + span.text.length;
-      if (begin == end) continue;
-      if (end < shownFrom || begin > shownTo) {
-        SourceWork->MergeFormat(begin, end);
-        continue;
-      }
-      cursor.setPosition(charOf(begin));
-      cursor.setPosition(charOf(end), QTextCursor::KeepAnchor);
-      cursor.mergeCharFormat(black);
-    }
-    cursor.endEditBlock();
-  }
+  std::vector<ByteRange> ranges;
+  ranges.reserve(spans.size());
+  for (const RestoredSpan& span : spans) ranges.push_back(span.text);
+  ColourSourceRanges(ranges, Qt::black);
 
   // The confirmation view: the spans on screen, [first, last), are put back
   // now; the rest are queued from the end backwards, where each keeps its
   // place until it is done.
   const CharRange shown = ShownCharacters(reMemo);
   const auto viewStart = [&](std::size_t i) { return charOf(spans[i].text.start) + added[i]; };
-  const auto firstWhere = [&](auto isAfter) {
-    std::size_t low = 0, high = spans.size();
-    while (low < high) {
-      const std::size_t mid = (low + high) / 2;
-      if (isAfter(mid)) high = mid;
-      else low = mid + 1;
-    }
-    return low;
+  const auto indices = std::views::iota(std::size_t{0}, spans.size());
+  const auto firstFailing = [&](auto keep) {
+    return static_cast<std::size_t>(std::ranges::partition_point(indices, keep) - indices.begin());
   };
   const std::size_t first =
-      firstWhere([&](std::size_t i) { return viewStart(i) + static_cast<int>(spans[i].viewChars) >= shown.from; });
-  const std::size_t last = std::max(first, firstWhere([&](std::size_t i) { return viewStart(i) > shown.to; }));
+      firstFailing([&](std::size_t i) { return viewStart(i) + static_cast<int>(spans[i].viewChars) < shown.from; });
+  const std::size_t last = std::max(first, firstFailing([&](std::size_t i) { return viewStart(i) <= shown.to; }));
   {
     QTextCursor cursor(reMemo->document());
     cursor.beginEditBlock();
@@ -486,7 +494,6 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
   for (std::size_t i = first; i-- > 0;) {
     ViewWork->Replace(spans[i].text.start, added[i], static_cast<int>(spans[i].viewChars), std::string(sjisOf(spans[i])));
   }
-  SourceWork->Start();
   ViewWork->Start();
   ViewPositions = SourcePositions;  // the view is the text again
   ShowHoleCount();

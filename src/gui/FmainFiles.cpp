@@ -22,8 +22,6 @@
 #include "ReplaceQuestion.h"
 #include "TextPositions.h"
 #include "text/AppError.h"
-#include "widgets/DeferredTextEdits.h"
-#include "widgets/ShownCharacters.h"
 #include "widgets/SourceEdit.h"
 
 namespace qv {
@@ -45,8 +43,6 @@ void TForm1::ColourHolesReadFromFile() {
   // (AppError).
   const std::size_t count = Document.HoleCount();
   if (count == 0) return;
-  QTextCharFormat red;
-  red.setForeground(kHoleColourOnOpen);
   std::vector<ByteRange> ranges;
   ranges.reserve(count);
   std::vector<std::uint32_t> colours;
@@ -64,39 +60,8 @@ void TForm1::ColourHolesReadFromFile() {
     colours.push_back((ranges.back().length > 0 ? kHoleColourOnOpen : AnaFontColor).rgb() & 0xFFFFFFu);
   }
   ColourSource(ranges.back(), kHoleColourOnOpen, true);
-  const std::string_view text = Document.Text();
-  const CharRange shown = ShownCharacters(reEdit);
-  const std::size_t shownFrom = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.from));
-  const std::size_t shownTo = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.to));
-  {
-    // One edit block for the holes on screen: laid out once, at its end.
-    struct OwnEditBlock {
-      OwnEditBlock(bool& guard, QTextDocument* document)
-          : guard(guard), previous(guard), document(document), cursor(document) {
-        guard = true;
-        document->setUndoRedoEnabled(false);
-        cursor.beginEditBlock();
-      }
-      ~OwnEditBlock() {
-        cursor.endEditBlock();
-        document->setUndoRedoEnabled(true);
-        guard = previous;
-      }
-      bool& guard;
-      bool previous;
-      QTextDocument* document;
-      QTextCursor cursor;
-    } block(EditGuard, reEdit->document());
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-      const ByteRange& range = ranges[i];
-      if (range.start + range.length < shownFrom || range.start > shownTo) {
-        SourceWork->MergeFormat(range.start, range.start + range.length, red);
-      } else {
-        ColourSource(range, kHoleColourOnOpen, false);
-      }
-    }
-  }
-  SourceWork->Start();
+  ranges.pop_back();
+  ColourSourceRanges(ranges, kHoleColourOnOpen);
   HoleColours = std::move(colours);
 }
 

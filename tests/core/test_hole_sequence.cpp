@@ -1,8 +1,9 @@
 // The chunked hole table against a plain vector doing the same: seeded
 // inserts and erases far past the chunk size, checked entry by entry, with the
-// growth sums and the ordered search.
+// growth sums, the search and the ordered search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -47,6 +48,12 @@ TEST(HoleSequence, StaysEqualToAPlainListThroughSplitsAndEmptiedChunks) {
       growth += model[i].numbers.Growth();
     }
     ASSERT_EQ(sequence.GrowthBefore(model.size()), growth);
+    // Half the time a start the list holds, half the time most likely none.
+    const SjisString wanted =
+        rng() % 2 ? model[rng() % model.size()].start : std::to_string(rng() % 100000);
+    const auto inModel = std::find_if(model.begin(), model.end(), [&](const HoleEntry& e) { return e.start == wanted; });
+    ASSERT_EQ(sequence.FindIf([&](const HoleEntry& e) { return e.start == wanted; }),
+              static_cast<std::size_t>(inModel - model.begin()));
   }
   std::size_t visited = 0;
   sequence.ForEach([&](const HoleEntry& e) { EXPECT_EQ(e.start, model[visited++].start); });

@@ -71,6 +71,19 @@ class HoleSequence {
     return index;
   }
 
+  // The index of the first entry for which found holds, or size().
+  template <class Found>
+  std::size_t FindIf(Found found) const {
+    std::size_t index = 0;
+    for (const Chunk& chunk : chunks_) {
+      for (const HoleEntry& entry : chunk.entries) {
+        if (found(entry)) return index;
+        ++index;
+      }
+    }
+    return index;
+  }
+
   // Calls visit(entry) for every entry in index order.
   template <class Visit>
   void ForEach(Visit visit) const {

@@ -183,11 +183,12 @@ long long QuestionDocument::ViewShift(std::size_t i) const {
   if (tidy_) return holes_.GrowthBefore(i);
   long long shift = 0;
   std::size_t k = 0;
-  holes_.ForEach([&](const HoleEntry& e) {
-    if (k >= i) return;
+  holes_.FindIf([&](const HoleEntry& e) {
+    if (k == i) return true;
     if (!e.numbers.rangeOk || !e.numbers.factorOk) BracketWidth(k);  // throws the conversion error
     shift += e.numbers.Growth();
     ++k;
+    return false;
   });
   return shift;
 }
@@ -333,11 +334,7 @@ CloseHoleResult QuestionDocument::CloseHole(std::size_t selectionStart, std::str
     index = HoleStartingAt(selectionStart);
   } else {
     const SjisString startText = DecimalText(static_cast<long long>(selectionStart));
-    std::size_t i = 0;
-    holes_.ForEach([&](const HoleEntry& e) {
-      if (index == HoleCount() && e.start == startText) index = i;
-      ++i;
-    });
+    index = holes_.FindIf([&](const HoleEntry& e) { return e.start == startText; });
   }
   if (index == HoleCount()) {
     result.status = CloseHoleStatus::NoHoleAtStart;
@@ -346,12 +343,9 @@ CloseHoleResult QuestionDocument::CloseHole(std::size_t selectionStart, std::str
   // The selected text must equal some hole's answer; it nearly always is the
   // answer of the hole found, so that one is compared first.
   const HoleEntry& found = holes_[index];
-  bool isAnswer = equals(selectedText, found.answer);
-  if (!isAnswer) {
-    holes_.ForEach([&](const HoleEntry& e) {
-      if (!isAnswer && &e != &found && equals(selectedText, e.answer)) isAnswer = true;
-    });
-  }
+  const bool isAnswer =
+      equals(selectedText, found.answer) ||
+      holes_.FindIf([&](const HoleEntry& e) { return &e != &found && equals(selectedText, e.answer); }) < HoleCount();
   if (!isAnswer) {
     result.status = CloseHoleStatus::NoSuchAnswer;
     return result;
@@ -488,13 +482,11 @@ SjisString QuestionDocument::DerivedView() const {
   // no number is the one reported.
   const std::size_t n = HoleCount();
   const std::vector<HoleNumbers> numbers = AllNumbers();
-  std::vector<std::size_t> widths(n);
   bool ordered = true;
   std::size_t previousEnd = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const HoleNumbers& h = numbers[i];
     if (!h.rangeOk || !h.factorOk) BracketWidth(i);  // throws the conversion error
-    widths[i] = h.width;
     if (h.begin < previousEnd) ordered = false;
     previousEnd = h.begin + h.size;
   }
@@ -504,14 +496,14 @@ SjisString QuestionDocument::DerivedView() const {
     // Holes in order and apart: one pass over the text gives the same result
     // as replacing hole by hole at start + view shift.
     std::size_t reserve = text_.size();
-    for (std::size_t i = 0; i < n; ++i) reserve += widths[i];
+    for (std::size_t i = 0; i < n; ++i) reserve += numbers[i].width;
     view.reserve(reserve);
     std::size_t cursor = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const HoleNumbers& h = numbers[i];
       view.append(text_, cursor, h.begin - cursor);
       view += '(';
-      view.append(widths[i] - 2, ' ');
+      view.append(h.width - 2, ' ');
       view += ')';
       cursor = h.begin + h.size;
     }
@@ -528,8 +520,8 @@ SjisString QuestionDocument::DerivedView() const {
     const long long at = static_cast<long long>(h.begin) + shift;
     const std::size_t pos =
         static_cast<std::size_t>(std::clamp<long long>(at, 0, static_cast<long long>(view.size())));
-    view.replace(pos, std::min(h.size, view.size() - pos), Bracket(widths[i] - 2));
-    shift += static_cast<long long>(widths[i]) - static_cast<long long>(h.size);
+    view.replace(pos, std::min(h.size, view.size() - pos), Bracket(h.width - 2));
+    shift += static_cast<long long>(h.width) - static_cast<long long>(h.size);
   }
   return view;
 }
