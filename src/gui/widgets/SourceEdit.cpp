@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 
 namespace qv {
 namespace {
@@ -26,6 +27,19 @@ SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setContextMenuPolicy(Qt::CustomContextMenu);
+  // The selection's colours change with every new hole. Only the text control
+  // draws with them: the viewport and the scroll bars keep their own, so
+  // that such a change repaints just what the hole changed, not the whole
+  // view with its scroll bars.
+  for (QWidget* part : {viewport(), static_cast<QWidget*>(verticalScrollBar()),
+                        static_cast<QWidget*>(horizontalScrollBar())}) {
+    QPalette own = part->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+      own.setColor(group, QPalette::Highlight, own.color(group, QPalette::Highlight));
+      own.setColor(group, QPalette::HighlightedText, own.color(group, QPalette::HighlightedText));
+    }
+    part->setPalette(own);
+  }
   connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
     if (selectionInTextColour_) RestoreSelectionColours();
   });
