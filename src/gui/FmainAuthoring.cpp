@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <algorithm>
-#include <ranges>
 #include <vector>
 #include <QPushButton>
 #include <QTextBlock>
@@ -468,9 +467,15 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
   // place until it is done.
   const CharRange shown = ShownCharacters(reMemo);
   const auto viewStart = [&](std::size_t i) { return charOf(spans[i].text.start) + added[i]; };
-  const auto indices = std::views::iota(std::size_t{0}, spans.size());
+  // The first span for which keep fails (keep holds for a leading run).
   const auto firstFailing = [&](auto keep) {
-    return static_cast<std::size_t>(std::ranges::partition_point(indices, keep) - indices.begin());
+    std::size_t low = 0, high = spans.size();
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      if (keep(mid)) low = mid + 1;
+      else high = mid;
+    }
+    return low;
   };
   const std::size_t first =
       firstFailing([&](std::size_t i) { return viewStart(i) + static_cast<int>(spans[i].viewChars) < shown.from; });
