@@ -48,9 +48,18 @@ function check(ok, what, detail) {
   }
 }
 
-function cleanUp() {
-  if (browser && browser.exitCode === null) browser.kill('SIGKILL');
-  rmSync(work, { recursive: true, force: true });
+async function cleanUp() {
+  if (browser && browser.exitCode === null && browser.signalCode === null) {
+    // After Browser.close the browser is usually on its way out; wait for it.
+    const exited = new Promise((resolve) => browser.once('exit', resolve));
+    const waited = await Promise.race([exited.then(() => true), new Promise((r) => setTimeout(() => r(false), 5000))]);
+    if (!waited) {
+      browser.kill('SIGKILL');
+      await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
+    }
+  }
+  // Its helper processes may still write to the profile for a moment.
+  rmSync(work, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }
 
 // --- The DevTools protocol over the pipe: fd 3 to the browser, fd 4 back;
@@ -319,9 +328,10 @@ async function main() {
   if (failures && browserErrors) console.log(browserErrors.slice(-2000));
 }
 
-const deadline = setTimeout(() => {
+const deadline = setTimeout(async () => {
   console.log('FAIL the browser test did not finish in 120 s');
-  cleanUp();
+  if (browser && browser.exitCode === null) browser.kill('SIGKILL');
+  await cleanUp();
   process.exit(1);
 }, 120000);
 
@@ -332,7 +342,7 @@ try {
   console.log(`FAIL ${error.message}`);
 } finally {
   clearTimeout(deadline);
-  cleanUp();
+  await cleanUp();
 }
 console.log(`${failures === 0 ? 'all checks passed' : failures + ' check(s) failed'}`);
 process.exit(failures === 0 ? 0 : 1);
