@@ -1,7 +1,8 @@
 // Editing a 1 MiB Japanese text in the window, the way a user does it, side by
 // side with a bare QPlainTextEdit doing the same in the same run: every
 // measured step ends when the widget has painted (events are processed until
-// its viewport got a paint event), caret positions are seeded random and go
+// its viewport got a paint event; the time is taken when the window's paint
+// is done, before anything it set going), caret positions are seeded random and go
 // both ways. Each benchmark times the window and the bare widget in turn, one
 // iteration after the other, and reports both and their ratio; after all runs
 // a table gives the ratios over the repetitions, median (min-max), and the
@@ -137,17 +138,38 @@ QString SetPath(int holes) {
 
 // ---- painting
 
-// Counts the paint events of a widget.
+// Counts the paint events of a widget and notes when the last one was done.
+// The window paints every widget that is due and flushes in one event; the
+// time is taken when that event is done, so that whatever the paint set
+// going (idle work, say) is not counted, as the user has the screen by then.
 class PaintCounter : public QObject {
  public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  explicit PaintCounter(QWidget* widget) : window_(widget->window()) {
+    widget->installEventFilter(this);
+    if (window_ != widget) window_->installEventFilter(this);
+  }
   int count = 0;
+  double paintedAt = 0;
 
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched != window_) {
+      ++count;
+      paintedAt = Clock::now();
+    } else if (event->type() == QEvent::UpdateRequest && watched == window_ && !syncing_) {
+      syncing_ = true;
+      const int before = count;
+      QCoreApplication::sendEvent(watched, event);
+      syncing_ = false;
+      if (count != before) paintedAt = Clock::now();
+      return true;
+    }
     return false;
   }
+
+ private:
+  QWidget* window_;
+  bool syncing_ = false;
 };
 
 // Processes events until the counter has seen a paint after `before`.
@@ -165,12 +187,16 @@ bool UntilPainted(const PaintCounter& counter, int before) {
 struct Painted {
   QPlainTextEdit* edit;
   PaintCounter counter;
+  double seconds = 0;  // from the start of the last Do to its paint
   explicit Painted(QPlainTextEdit* e) : edit(e), counter(e->viewport()) {}
   // Runs action and waits until the widget has painted.
   bool Do(const std::function<void()>& action) {
     const int before = counter.count;
+    const double start = Clock::now();
     action();
-    return UntilPainted(counter, before);
+    const bool painted = UntilPainted(counter, before);
+    seconds = counter.paintedAt - start;
+    return painted;
   }
   void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -314,7 +340,7 @@ void KeystrokeWhereTheLastEditWas(benchmark::State& state, bool keyOnly) {
       const auto start = Clock::now();
       Key(target);
       if (!keyOnly && !UntilPainted(p.counter, before)) state.SkipWithError("not painted");
-      times[side] = Since(start);
+      times[side] = keyOnly ? Since(start) : p.counter.paintedAt - start;
       if (keyOnly) UntilPainted(p.counter, before);
     }
     pair.Add(state, times[1], times[0]);
@@ -346,12 +372,9 @@ void BM_Keystroke_AfterAJumpUp(benchmark::State& state) {
     if (position < 0) position = size / 2 + static_cast<int>(rng() % static_cast<unsigned>(size / 2)) - 1;
     f.bare->Do([&] { PutCaret(f.bareEdit.get(), position); });
     f.window->Do([&] { PutCaret(f.form->reEdit, position); });
-    const auto bareStart = Clock::now();
     if (!f.bare->Do([&] { Key(f.bareEdit.get()); })) state.SkipWithError("not painted");
-    const double bare = Since(bareStart);
-    const auto windowStart = Clock::now();
     if (!f.window->Do([&] { Key(f.form->reEdit); })) state.SkipWithError("not painted");
-    pair.Add(state, Since(windowStart), bare);
+    pair.Add(state, f.window->seconds, f.bare->seconds);
   }
   pair.Report(state);
 }
@@ -380,12 +403,11 @@ void BM_Keystroke_Discards5000Holes(benchmark::State& state) {
     const int position = static_cast<int>(rng() % static_cast<unsigned>(bareEdit->document()->characterCount()));
     bare.Do([&] { PutCaret(bareEdit, position); });
     window.Do([&] { PutCaret(form->reEdit, position); });
-    const auto bareStart = Clock::now();
     if (!bare.Do([&] { Key(bareEdit); })) state.SkipWithError("not painted");
-    const double bareSeconds = Since(bareStart);
+    const double bareSeconds = bare.seconds;
     const auto windowStart = Clock::now();
     if (!window.Do([&] { Key(form->reEdit); })) state.SkipWithError("not painted");
-    const double painted = Since(windowStart);
+    const double painted = window.seconds;
     if (!UntilSettled(*form)) state.SkipWithError("queued work not done");
     pair.Add(state, painted, bareSeconds, Since(windowStart));
     if (form->Document.HoleCount() != 0 || form->reMemo->toPlainText() != form->reEdit->toPlainText()) {
@@ -410,7 +432,6 @@ void BM_Open_5000Holes(benchmark::State& state) {
     qv::bench::SetUpLikeTheSourceView(*bareEdit);
     Painted bare(bareEdit.get());
     bare.Settle();
-    const auto bareStart = Clock::now();
     const bool barePainted = bare.Do([&] {
       QFile file(path);
       file.open(QIODevice::ReadOnly);
@@ -418,7 +439,7 @@ void BM_Open_5000Holes(benchmark::State& state) {
       bareEdit->setPlainText(
           qv::SjisToWidgetText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
     });
-    const double bareSeconds = Since(bareStart);
+    const double bareSeconds = bare.seconds;
     bareEdit.reset();
 
     auto form = std::make_unique<qv::TForm1>();
@@ -428,7 +449,7 @@ void BM_Open_5000Holes(benchmark::State& state) {
     qv::FileDialog::setNextFileNames({path});
     const auto windowStart = Clock::now();
     const bool windowPainted = window.Do([&] { form->btnFileOpen->click(); });
-    const double painted = Since(windowStart);
+    const double painted = window.seconds;
     if (!UntilSettled(*form)) state.SkipWithError("queued work not done");
     pair.Add(state, painted, bareSeconds, Since(windowStart));
     if (!barePainted || !windowPainted) state.SkipWithError("not painted");
@@ -486,12 +507,9 @@ void BM_MakeHole_AQuarterBeforeTheLast(benchmark::State& state) {
     const int to = WidgetPos(start + 4);
     f.bare->Do([&] { Select(f.bareEdit.get(), from, to); });
     f.window->Do([&] { Select(f.form->reEdit, from, to); });
-    const auto bareStart = Clock::now();
     if (!f.bare->Do([&] { Colour(f.bareEdit.get(), Qt::red); })) state.SkipWithError("not painted");
-    const double bareSeconds = Since(bareStart);
-    const auto windowStart = Clock::now();
     if (!f.window->Do([&] { f.form->btnAdd->click(); })) state.SkipWithError("not painted");
-    pair.Add(state, Since(windowStart), bareSeconds);
+    pair.Add(state, f.window->seconds, f.bare->seconds);
     if (f.form->Document.HoleCount() != static_cast<std::size_t>(holes) + 1) state.SkipWithError("no hole made");
     f.bare->Do([&] { Colour(f.bareEdit.get(), Qt::black); });
     f.window->Do([&] { f.form->btnRemove->click(); });
@@ -514,12 +532,9 @@ void BM_CloseHole(benchmark::State& state) {
     const int to = WidgetPos(start + 4);
     f.bare->Do([&] { Select(f.bareEdit.get(), from, to); });
     f.window->Do([&] { Select(f.form->reEdit, from, to); });
-    const auto bareStart = Clock::now();
     if (!f.bare->Do([&] { Colour(f.bareEdit.get(), Qt::black); })) state.SkipWithError("not painted");
-    const double bareSeconds = Since(bareStart);
-    const auto windowStart = Clock::now();
     if (!f.window->Do([&] { f.form->btnRemove->click(); })) state.SkipWithError("not painted");
-    pair.Add(state, Since(windowStart), bareSeconds);
+    pair.Add(state, f.window->seconds, f.bare->seconds);
     if (f.form->Document.HoleCount() != static_cast<std::size_t>(holes) - 1) state.SkipWithError("no hole closed");
     f.bare->Do([&] { Colour(f.bareEdit.get(), Qt::red); });
     f.window->Do([&] { f.form->btnAdd->click(); });

@@ -170,6 +170,7 @@ void TForm1::ColourSourceRanges(const std::vector<ByteRange>& ranges, const QCol
   const CharRange shown = ShownCharacters(reEdit);
   const std::size_t shownFrom = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.from));
   const std::size_t shownTo = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.to));
+  const int queuedFormat = SourceWork->AddFormat(format);
   {
     // One edit block for the ranges on screen: laid out once, at its end.
     GuardedEdit guard(EditGuard);
@@ -179,7 +180,7 @@ void TForm1::ColourSourceRanges(const std::vector<ByteRange>& ranges, const QCol
       const std::size_t end = range.start + range.length;
       if (range.length == 0) continue;
       if (end < shownFrom || range.start > shownTo) {
-        SourceWork->MergeFormat(range.start, end, format);
+        SourceWork->MergeFormat(range.start, end, queuedFormat);
         continue;
       }
       cursor.setPosition(static_cast<int>(SourcePositions.CharOf(text, range.start)));
@@ -450,17 +451,19 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
   }
 
   // The source view: the spans on screen go black now, the others when idle.
-  // The caret goes first, since the view follows it.
-  {
-    GuardedEdit guard(EditGuard);
-    QTextCursor caret(reEdit->document());
-    caret.setPosition(static_cast<int>(result.caret));
-    reEdit->setTextCursor(caret);
-  }
+  // The screen the caret goes to is taken first; the caret follows the
+  // colours, so that the new screen is laid out once, in its new colours.
+  ScrollUpTo(reEdit, static_cast<int>(result.caret));
   std::vector<ByteRange> ranges;
   ranges.reserve(spans.size());
   for (const RestoredSpan& span : spans) ranges.push_back(span.text);
   ColourSourceRanges(ranges, Qt::black);
+  {
+    GuardedEdit guard(EditGuard);
+    QTextCursor caret(reEdit->document());
+    caret.setPosition(static_cast<int>(result.caret));
+    reEdit->JumpCaret(caret);
+  }
 
   // The confirmation view: the spans on screen, [first, last), are put back
   // now; the rest are queued from the end backwards, where each keeps its

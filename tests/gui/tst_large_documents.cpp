@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -79,6 +81,20 @@ struct Window {
     }
     return runs;
   }
+  // Red pixels in the source view as the window last painted it.
+  int redPainted() const {
+    QWidget* window = form->window();
+    const QPoint corner = reEdit->viewport()->mapTo(window, QPoint(0, 0));
+    const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+    int count = 0;
+    for (int y = corner.y(); y < corner.y() + reEdit->viewport()->height() && y < screen.height(); ++y) {
+      for (int x = corner.x(); x < corner.x() + reEdit->viewport()->width() && x < screen.width(); ++x) {
+        const QColor c = screen.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++count;
+      }
+    }
+    return count;
+  }
   // The runs the holes of the document should show.
   QList<QPair<int, int>> holeRuns() const {
     QList<QPair<int, int>> runs;
@@ -89,6 +105,19 @@ struct Window {
       from += 3;
     }
     return runs;
+  }
+};
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
   }
 };
 
@@ -130,14 +159,22 @@ class TestLargeDocuments : public QObject {
     QTextCursor end(w.reEdit->document());
     end.movePosition(QTextCursor::End);
     w.reEdit->setTextCursor(end);
+    QTRY_VERIFY(w.redPainted() > 10);
+    PaintCounter paints(w.reEdit->viewport());
     QTest::keyClicks(w.reEdit, QStringLiteral("x"));
     QCOMPARE(w.form->Document.HoleCount(), std::size_t(0));
     QVERIFY(w.pending());
     // The caret went to the top: every hole on screen is black already, the
     // ones far below are still to do.
+    QCOMPARE(w.reEdit->textCursor().position(), 0);
+    QCOMPARE(w.reEdit->verticalScrollBar()->value(), 0);
     const int shownEnd = w.reEdit->cursorForPosition(w.reEdit->viewport()->rect().bottomRight()).position();
     QVERIFY(!w.redRuns().isEmpty());
     QVERIFY(w.redRuns().first().first > shownEnd);
+    // And so the screen is painted, before the rest is done.
+    QTRY_VERIFY(paints.count > 0);
+    QCOMPARE(w.redPainted(), 0);
+    QVERIFY(w.pending());
 
     // A key before the rest is done: it is done first, where the key moved it.
     QTest::keyClicks(w.reEdit, QStringLiteral("y"));

@@ -4,6 +4,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "widgets/ShownCharacters.h"
+
 namespace qv {
 namespace {
 
@@ -41,12 +43,7 @@ ConfirmationView::ConfirmationView(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 bool ConfirmationView::MayShow(const QTextBlock& block) const {
-  const QTextBlock top = firstVisibleBlock();
-  if (!top.isValid() || !isVisible()) return !top.isValid();
-  const int first = top.blockNumber();
-  const int lines = viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 2;
-  const int number = block.blockNumber();
-  return number >= first && number <= first + lines;
+  return qv::MayShow(this, firstVisibleBlock(), block);
 }
 
 }  // namespace qv

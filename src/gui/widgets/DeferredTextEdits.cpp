@@ -33,6 +33,7 @@ DeferredTextEdits::DeferredTextEdits(QTextDocument* document, QWidget* shownIn, 
       charOf_(std::move(charOf)),
       guard_(guard),
       timer_(new QTimer(this)) {
+  formats_.push_back(format_);
   connect(timer_, &QTimer::timeout, this, &DeferredTextEdits::Slice);
   shownIn_->installEventFilter(this);
 }
@@ -43,11 +44,14 @@ bool DeferredTextEdits::eventFilter(QObject*, QEvent* event) {
   return false;
 }
 
-void DeferredTextEdits::MergeFormat(std::size_t byteFrom, std::size_t byteTo) {
-  MergeFormat(byteFrom, byteTo, format_);
+void DeferredTextEdits::MergeFormat(std::size_t byteFrom, std::size_t byteTo) { MergeFormat(byteFrom, byteTo, 0); }
+
+int DeferredTextEdits::AddFormat(const QTextCharFormat& format) {
+  formats_.push_back(format);
+  return static_cast<int>(formats_.size() - 1);
 }
 
-void DeferredTextEdits::MergeFormat(std::size_t byteFrom, std::size_t byteTo, const QTextCharFormat& format) {
+void DeferredTextEdits::MergeFormat(std::size_t byteFrom, std::size_t byteTo, int format) {
   Edit edit;
   edit.format = format;
   edit.kind = Kind::Format;
@@ -63,7 +67,6 @@ void DeferredTextEdits::Replace(std::size_t byteFrom, int offset, int removed, s
   edit.offset = offset;
   edit.removed = removed;
   edit.sjis = std::move(sjis);
-  edit.format = format_;
   queue_.push_back(std::move(edit));
 }
 
@@ -73,13 +76,12 @@ void DeferredTextEdits::Append(const QString& text) {
     edit.kind = Kind::Append;
     edit.placed = true;
     edit.text = text.mid(at, kAppendPiece);
-    edit.format = format_;
     queue_.push_back(std::move(edit));
   }
 }
 
 void DeferredTextEdits::Start() {
-  if (queue_.size() <= kAtOnce) {
+  if (Queued() <= kAtOnce) {
     Finish();
     return;
   }
@@ -88,12 +90,14 @@ void DeferredTextEdits::Start() {
 
 void DeferredTextEdits::Finish() {
   timer_->stop();
-  Apply(queue_.size());
+  Apply(Queued());
 }
 
 void DeferredTextEdits::Drop() {
   timer_->stop();
   queue_.clear();
+  head_ = 0;
+  formats_.resize(1);
 }
 
 void DeferredTextEdits::Place(Edit& edit) const {
@@ -105,7 +109,8 @@ void DeferredTextEdits::Place(Edit& edit) const {
 
 void DeferredTextEdits::ShiftFor(int position, int removed, int added) {
   const int delta = added - removed;
-  for (Edit& edit : queue_) {
+  for (std::size_t i = head_; i < queue_.size(); ++i) {
+    Edit& edit = queue_[i];
     if (edit.kind == Kind::Append) continue;
     Place(edit);
     edit.from = edit.from < position ? edit.from : std::max(position, edit.from + delta);
@@ -116,12 +121,12 @@ void DeferredTextEdits::ShiftFor(int position, int removed, int added) {
 void DeferredTextEdits::Slice() {
   QElapsedTimer clock;
   clock.start();
-  while (!queue_.empty() && clock.nsecsElapsed() < kSliceNanoseconds) Apply(kEditsBetweenLooks);
-  if (queue_.empty()) timer_->stop();
+  while (Pending() && clock.nsecsElapsed() < kSliceNanoseconds) Apply(kEditsBetweenLooks);
+  if (!Pending()) timer_->stop();
 }
 
 void DeferredTextEdits::Apply(std::size_t count) {
-  count = std::min(count, queue_.size());
+  count = std::min(count, Queued());
   if (count == 0) return;
   const bool previous = guard_ != nullptr && *guard_;
   if (guard_ != nullptr) *guard_ = true;
@@ -129,19 +134,26 @@ void DeferredTextEdits::Apply(std::size_t count) {
   // One edit block: the layout hears of the slice once.
   cursor.beginEditBlock();
   for (std::size_t i = 0; i < count; ++i) {
-    Edit& edit = queue_.front();
+    Edit& edit = queue_[head_];
+    const QTextCharFormat& format = formats_[static_cast<std::size_t>(edit.format)];
     if (edit.kind == Kind::Append) {
       cursor.movePosition(QTextCursor::End);
-      cursor.insertText(edit.text, edit.format);
+      cursor.insertText(edit.text, format);
     } else {
       Place(edit);
       const int last = document_->characterCount() - 1;
       cursor.setPosition(std::clamp(edit.from, 0, last));
       cursor.setPosition(std::clamp(edit.to, 0, last), QTextCursor::KeepAnchor);
-      if (edit.kind == Kind::Format) cursor.mergeCharFormat(edit.format);
-      else cursor.insertText(SjisToWidgetText(edit.sjis), edit.format);
+      if (edit.kind == Kind::Format) cursor.mergeCharFormat(format);
+      else cursor.insertText(SjisToWidgetText(edit.sjis), format);
     }
-    queue_.pop_front();
+    edit = Edit{};  // its text is not needed again
+    ++head_;
+  }
+  if (head_ == queue_.size()) {
+    queue_.clear();
+    head_ = 0;
+    formats_.resize(1);
   }
   cursor.endEditBlock();
   if (guard_ != nullptr) *guard_ = previous;

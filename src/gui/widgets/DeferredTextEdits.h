@@ -14,9 +14,9 @@
 #include <QObject>
 #include <QString>
 #include <QTextCharFormat>
-#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QTextDocument;
 class QTimer;
@@ -41,7 +41,10 @@ class DeferredTextEdits : public QObject {
   // the Shift-JIS bytes; append text. Each place is taken after every edit
   // queued before it.
   void MergeFormat(std::size_t byteFrom, std::size_t byteTo);
-  void MergeFormat(std::size_t byteFrom, std::size_t byteTo, const QTextCharFormat& format);
+  // The same with another format, named by what AddFormat gave for it: a
+  // change of many holes queues thousands of edits in one format.
+  int AddFormat(const QTextCharFormat& format);
+  void MergeFormat(std::size_t byteFrom, std::size_t byteTo, int format);
   void Replace(std::size_t byteFrom, int offset, int removed, std::string sjis);
   void Append(const QString& text);
 
@@ -53,7 +56,7 @@ class DeferredTextEdits : public QObject {
   void Finish();
   // Forgets everything queued (the document's text is being replaced).
   void Drop();
-  bool Pending() const { return !queue_.empty(); }
+  bool Pending() const { return Queued() != 0; }
 
   // The user changed the document at position (removed characters gave way
   // to added ones) while work was queued; the source text and its map are
@@ -68,10 +71,12 @@ class DeferredTextEdits : public QObject {
   static constexpr int kAppendPiece = 2048;
 
  private:
-  enum class Kind { Format, Replace, Append };
+  enum class Kind : unsigned char { Format, Replace, Append };
+  // Kept small: a change of many holes queues one edit for each.
   struct Edit {
     Kind kind = Kind::Append;
     bool placed = false;    // from and to are widget positions already
+    int format = 0;         // index in formats_
     std::size_t byteFrom = 0;
     std::size_t byteTo = 0;  // Format
     int offset = 0;          // Replace
@@ -80,9 +85,9 @@ class DeferredTextEdits : public QObject {
     int to = 0;
     std::string sjis;        // Replace
     QString text;            // Append
-    QTextCharFormat format;
   };
 
+  std::size_t Queued() const { return queue_.size() - head_; }
   bool eventFilter(QObject* watched, QEvent* event) override;
   void Place(Edit& edit) const;
   void Slice();
@@ -94,7 +99,10 @@ class DeferredTextEdits : public QObject {
   CharOfByte charOf_;
   bool* guard_;
   QTimer* timer_;
-  std::deque<Edit> queue_;
+  // The queue is queue_[head_, end); formats_[0] is the default format.
+  std::vector<Edit> queue_;
+  std::size_t head_ = 0;
+  std::vector<QTextCharFormat> formats_;
 };
 
 }  // namespace qv

@@ -4,7 +4,13 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "widgets/ShownCharacters.h"
 
 namespace qv {
 namespace {
@@ -21,9 +27,34 @@ HistoryKey HistoryKeyOf(const QKeyEvent* event) {
   return HistoryKey::None;
 }
 
+// The source view's layout: a plain text edit's, but while the caret jumps,
+// a line below the screen that is not laid out gives its last known height
+// without being laid out.
+class JumpingCaretLayout : public QPlainTextDocumentLayout {
+ public:
+  JumpingCaretLayout(QTextDocument* document, const SourceEdit* edit)
+      : QPlainTextDocumentLayout(document), edit_(edit) {}
+  bool jumping = false;
+
+  QRectF blockBoundingRect(const QTextBlock& block) const override {
+    if (jumping && block.isValid() && block.layout()->lineCount() == 0 && Below(block)) {
+      return QRectF(0, 0, 1, std::max(1, block.lineCount()) * edit_->fontMetrics().lineSpacing());
+    }
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+  }
+
+ private:
+  // Below the screen, and not the caret's line, which the text edit measures.
+  bool Below(const QTextBlock& block) const {
+    return edit_->BelowScreen(block) && block != edit_->textCursor().block();
+  }
+  const SourceEdit* edit_;
+};
+
 }  // namespace
 
 SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  document()->setDocumentLayout(new JumpingCaretLayout(document(), this));
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setContextMenuPolicy(Qt::CustomContextMenu);
@@ -43,6 +74,30 @@ SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
     if (selectionInTextColour_) RestoreSelectionColours();
   });
+}
+
+void SourceEdit::JumpCaret(const QTextCursor& cursor) {
+  auto* layout = dynamic_cast<JumpingCaretLayout*>(document()->documentLayout());
+  // A caret off the screen is scrolled to, which needs the true heights.
+  if (!qv::MayShow(this, firstVisibleBlock(), cursor.block())) layout = nullptr;
+  if (layout != nullptr) layout->jumping = true;
+  setTextCursor(cursor);
+  if (layout != nullptr) layout->jumping = false;
+}
+
+bool SourceEdit::BelowScreen(const QTextBlock& block) const {
+  // The heights of the lines from the top one down to block, as laid out or
+  // as last known, against the viewport's.
+  QTextBlock line = firstVisibleBlock();
+  if (!line.isValid() || block.blockNumber() <= line.blockNumber()) return false;
+  const int lineSpacing = std::max(1, fontMetrics().lineSpacing());
+  const qreal bottom = viewport()->height() - contentOffset().y();
+  qreal y = 0;
+  for (; line.isValid() && line != block && y < bottom; line = line.next()) {
+    const QTextLayout* layout = line.layout();
+    y += layout->lineCount() > 0 ? layout->boundingRect().height() : std::max(1, line.lineCount()) * lineSpacing;
+  }
+  return y >= bottom;
 }
 
 bool SourceEdit::event(QEvent* event) {

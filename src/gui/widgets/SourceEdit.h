@@ -23,6 +23,18 @@ class SourceEdit : public QPlainTextEdit {
   // changes.
   void ShowSelectionInTextColour(const QColor& textColour);
 
+  // Sets the caret as setTextCursor does, for a caret put on the screen shown
+  // while the old one is far off it (scrolled to with ScrollUpTo, say). The
+  // text edit repaints the old caret by measuring its way down to it from the
+  // top of the screen, laying out up to two screens of lines nobody sees;
+  // here the lines below the screen that are not laid out count with the
+  // height they last had.
+  void JumpCaret(const QTextCursor& cursor);
+
+  // True when block starts below the screen, going by the heights of the
+  // lines above it as laid out, or as they last were for lines not laid out.
+  bool BelowScreen(const QTextBlock& block) const;
+
  signals:
   void keyDown(int key);
   // Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z (and the platform's own undo and redo keys).
