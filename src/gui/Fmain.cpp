@@ -321,6 +321,7 @@ void TForm1::WireEvents() {
   connect(cbBlankMode, &QCheckBox::toggled, this, &TForm1::cbBlankModeClick);
   connect(edtSpace, &QLineEdit::textChanged, this, &TForm1::edtSpaceChange);
   connect(reEdit->document(), &QTextDocument::contentsChange, this, &TForm1::reEditChange);
+  connect(reEdit->document(), &QTextDocument::contentsChanged, this, &TForm1::RunAfterSourceChange);
   connect(reEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     pmReEditPopup();
     pmReEdit->popup(reEdit->viewport()->mapToGlobal(pos));

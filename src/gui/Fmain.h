@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -224,6 +225,12 @@ class TForm1 : public QWidget {
   // Does what is queued for both views now: every change of them by the
   // program starts with it.
   void SettleViews();
+  // The source view's part of a discard by typing, left until the view has
+  // finished the user's change: an edit made while the view still reports
+  // that change counts, for the view, as one change spanning both places.
+  bool InSourceChange = false;
+  std::function<void()> AfterSourceChange;
+  void RunAfterSourceChange();
   QColor LastChosenColour = Qt::black;  // the colour dialog opens with it
   // The colour dialog for a colour setting of blank mode: on a choice, the
   // notice, then the setting and its swatch.

@@ -119,8 +119,16 @@ void TForm1::LoadSourceText(const SjisString& text, bool showView) {
 }
 
 void TForm1::SettleViews() {
+  RunAfterSourceChange();
   SourceWork->Finish();
   ViewWork->Finish();
+}
+
+void TForm1::RunAfterSourceChange() {
+  if (InSourceChange || !AfterSourceChange) return;
+  const std::function<void()> work = std::move(AfterSourceChange);
+  AfterSourceChange = nullptr;
+  work();
 }
 
 void TForm1::LoadSourceText(const SjisString& text, const QString& widgetText, bool showView) {
@@ -171,6 +179,7 @@ void TForm1::ColourSourceRanges(const std::vector<ByteRange>& ranges, const QCol
   const std::size_t shownFrom = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.from));
   const std::size_t shownTo = SourcePositions.ByteOf(text, static_cast<std::size_t>(shown.to));
   const int queuedFormat = SourceWork->AddFormat(format);
+  SourceWork->Reserve(ranges.size());
   {
     // One edit block for the ranges on screen: laid out once, at its end.
     GuardedEdit guard(EditGuard);
@@ -453,17 +462,18 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
   // The source view: the spans on screen go black now, the others when idle.
   // The screen the caret goes to is taken first; the caret follows the
   // colours, so that the new screen is laid out once, in its new colours.
-  ScrollUpTo(reEdit, static_cast<int>(result.caret));
   std::vector<ByteRange> ranges;
   ranges.reserve(spans.size());
   for (const RestoredSpan& span : spans) ranges.push_back(span.text);
-  ColourSourceRanges(ranges, Qt::black);
-  {
+  AfterSourceChange = [this, ranges = std::move(ranges), caretAt = static_cast<int>(result.caret)] {
+    ScrollUpTo(reEdit, caretAt);
+    ColourSourceRanges(ranges, Qt::black);
     GuardedEdit guard(EditGuard);
     QTextCursor caret(reEdit->document());
-    caret.setPosition(static_cast<int>(result.caret));
+    caret.setPosition(caretAt);
     reEdit->JumpCaret(caret);
-  }
+  };
+  RunAfterSourceChange();
 
   // The confirmation view: the spans on screen, [first, last), are put back
   // now; the rest are queued from the end backwards, where each keeps its
@@ -495,6 +505,7 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
     cursor.endEditBlock();
   }
   const int doneAdded = added[last] - added[first];
+  ViewWork->Reserve(spans.size() - (last - first));
   for (std::size_t i = spans.size(); i-- > last;) {
     ViewWork->Replace(spans[i].text.start, added[i] - doneAdded, static_cast<int>(spans[i].viewChars),
                       std::string(sjisOf(spans[i])));
@@ -548,6 +559,7 @@ void TForm1::reEditChange(int position, int charsRemoved, int charsAdded) {
   // user's change has moved it.
   SourceWork->ShiftFor(position, std::max(charsRemoved, 0), std::max(charsAdded, 0));
   SettleViews();
+  GuardedEdit inChange(InSourceChange);
   const std::string_view oldText = Document.Text();
   const std::size_t bytePos = SourcePositions.ByteOf(oldText, static_cast<std::size_t>(position));
   const std::size_t removedBytes =

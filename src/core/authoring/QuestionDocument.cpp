@@ -473,6 +473,9 @@ TypingResult QuestionDocument::ApplyEdit(std::size_t pos, std::size_t removedByt
 void QuestionDocument::LoadText(SjisString text) {
   ClearHoles();
   text_ = std::move(text);
+  // Room to type in: the first key after a load would otherwise move the
+  // whole text to a larger buffer.
+  text_.reserve(text_.size() + text_.size() / 8 + 256);
   ViewBecomesText();
   viewDerived_ = true;
 }

@@ -47,6 +47,8 @@ class DeferredTextEdits : public QObject {
   void MergeFormat(std::size_t byteFrom, std::size_t byteTo, int format);
   void Replace(std::size_t byteFrom, int offset, int removed, std::string sjis);
   void Append(const QString& text);
+  // Makes room for count more edits about to be queued.
+  void Reserve(std::size_t count) { queue_.reserve(queue_.size() + count); }
 
   // Starts the queued work: all of it now when it is little, otherwise in
   // idle slices.
