@@ -157,8 +157,10 @@ void TForm1::CreateAuthoringTab() {
   const auto sourceChar = [this](std::size_t byte) {
     return static_cast<int>(SourcePositions.CharOf(Document.Text(), byte));
   };
-  SourceWork = new DeferredTextEdits(reEdit->document(), reEdit->viewport(), black, sourceChar, &EditGuard, this);
-  ViewWork = new DeferredTextEdits(reMemo->document(), reMemo->viewport(), black, sourceChar, nullptr, this);
+  const auto sourceText = [this] { return std::string_view(Document.Text()); };
+  SourceWork =
+      new DeferredTextEdits(reEdit->document(), reEdit->viewport(), black, sourceChar, sourceText, &EditGuard, this);
+  ViewWork = new DeferredTextEdits(reMemo->document(), reMemo->viewport(), black, sourceChar, sourceText, nullptr, this);
 
   Label24 = MakeLabel(t, "Label24", QStringLiteral("誤答ﾃﾞｰﾀ"), QRect(406, 294, 140, 18));
   memFakeData = Make<QPlainTextEdit>(t, "memFakeData", QRect(406, 312, 142, 146));

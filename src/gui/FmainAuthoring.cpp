@@ -506,13 +506,12 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
   }
   const int doneAdded = added[last] - added[first];
   ViewWork->Reserve(spans.size() - (last - first));
-  for (std::size_t i = spans.size(); i-- > last;) {
-    ViewWork->Replace(spans[i].text.start, added[i] - doneAdded, static_cast<int>(spans[i].viewChars),
-                      std::string(sjisOf(spans[i])));
-  }
-  for (std::size_t i = first; i-- > 0;) {
-    ViewWork->Replace(spans[i].text.start, added[i], static_cast<int>(spans[i].viewChars), std::string(sjisOf(spans[i])));
-  }
+  const auto queue = [&](std::size_t i, int offset) {
+    const ByteRange& bytes = spans[i].text;
+    ViewWork->Replace(bytes.start, bytes.start + bytes.length, offset, static_cast<int>(spans[i].viewChars));
+  };
+  for (std::size_t i = spans.size(); i-- > last;) queue(i, added[i] - doneAdded);
+  for (std::size_t i = first; i-- > 0;) queue(i, added[i]);
   ViewWork->Start();
   ViewPositions = SourcePositions;  // the view is the text again
   ShowHoleCount();

@@ -25,12 +25,13 @@ constexpr int kPaintWaitMs = 50;
 }  // namespace
 
 DeferredTextEdits::DeferredTextEdits(QTextDocument* document, QWidget* shownIn, const QTextCharFormat& format,
-                                     CharOfByte charOf, bool* guard, QObject* parent)
+                                     CharOfByte charOf, SourceText sourceText, bool* guard, QObject* parent)
     : QObject(parent),
       document_(document),
       shownIn_(shownIn),
       format_(format),
       charOf_(std::move(charOf)),
+      sourceText_(std::move(sourceText)),
       guard_(guard),
       timer_(new QTimer(this)) {
   formats_.push_back(format_);
@@ -60,13 +61,13 @@ void DeferredTextEdits::MergeFormat(std::size_t byteFrom, std::size_t byteTo, in
   queue_.push_back(std::move(edit));
 }
 
-void DeferredTextEdits::Replace(std::size_t byteFrom, int offset, int removed, std::string sjis) {
+void DeferredTextEdits::Replace(std::size_t byteFrom, std::size_t byteTo, int offset, int removed) {
   Edit edit;
   edit.kind = Kind::Replace;
   edit.byteFrom = byteFrom;
   edit.offset = offset;
   edit.removed = removed;
-  edit.sjis = std::move(sjis);
+  edit.byteTo = byteTo;
   queue_.push_back(std::move(edit));
 }
 
@@ -98,6 +99,12 @@ void DeferredTextEdits::Drop() {
   queue_.clear();
   head_ = 0;
   formats_.resize(1);
+}
+
+std::string_view DeferredTextEdits::SourceBytes(const Edit& edit) const {
+  const std::string_view text = sourceText_();
+  const std::size_t from = std::min(edit.byteFrom, text.size());
+  return text.substr(from, std::min(edit.byteTo, text.size()) - std::min(from, edit.byteTo));
 }
 
 void DeferredTextEdits::Place(Edit& edit) const {
@@ -145,7 +152,7 @@ void DeferredTextEdits::Apply(std::size_t count) {
       cursor.setPosition(std::clamp(edit.from, 0, last));
       cursor.setPosition(std::clamp(edit.to, 0, last), QTextCursor::KeepAnchor);
       if (edit.kind == Kind::Format) cursor.mergeCharFormat(format);
-      else cursor.insertText(SjisToWidgetText(edit.sjis), format);
+      else cursor.insertText(SjisToWidgetText(SourceBytes(edit)), format);
     }
     edit = Edit{};  // its text is not needed again
     ++head_;

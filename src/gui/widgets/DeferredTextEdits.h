@@ -15,7 +15,7 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <functional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 class QTextDocument;
@@ -29,23 +29,25 @@ class DeferredTextEdits : public QObject {
  public:
   // The widget position of a byte position of the source text.
   using CharOfByte = std::function<int(std::size_t)>;
+  // The source text.
+  using SourceText = std::function<std::string_view()>;
 
   // Every edit is made in format. guard, when given, is set while a slice
   // edits the document: its change notifications are the program's own.
   // shownIn is the widget that paints the document.
   DeferredTextEdits(QTextDocument* document, QWidget* shownIn, const QTextCharFormat& format, CharOfByte charOf,
-                    bool* guard, QObject* parent);
+                    SourceText sourceText, bool* guard, QObject* parent);
 
   // Queues: give [byteFrom, byteTo) the format; replace the removed
-  // characters at the place of byteFrom plus offset characters by the text of
-  // the Shift-JIS bytes; append text. Each place is taken after every edit
-  // queued before it.
+  // characters at the place of byteFrom plus offset characters by the source
+  // text's [byteFrom, byteTo); append text. Each place is taken after every
+  // edit queued before it.
   void MergeFormat(std::size_t byteFrom, std::size_t byteTo);
   // The same with another format, named by what AddFormat gave for it: a
   // change of many holes queues thousands of edits in one format.
   int AddFormat(const QTextCharFormat& format);
   void MergeFormat(std::size_t byteFrom, std::size_t byteTo, int format);
-  void Replace(std::size_t byteFrom, int offset, int removed, std::string sjis);
+  void Replace(std::size_t byteFrom, std::size_t byteTo, int offset, int removed);
   void Append(const QString& text);
   // Makes room for count more edits about to be queued.
   void Reserve(std::size_t count) { queue_.reserve(queue_.size() + count); }
@@ -80,18 +82,18 @@ class DeferredTextEdits : public QObject {
     bool placed = false;    // from and to are widget positions already
     int format = 0;         // index in formats_
     std::size_t byteFrom = 0;
-    std::size_t byteTo = 0;  // Format
+    std::size_t byteTo = 0;  // Format, Replace
     int offset = 0;          // Replace
     int removed = 0;         // Replace
     int from = 0;
     int to = 0;
-    std::string sjis;        // Replace
     QString text;            // Append
   };
 
   std::size_t Queued() const { return queue_.size() - head_; }
   bool eventFilter(QObject* watched, QEvent* event) override;
   void Place(Edit& edit) const;
+  std::string_view SourceBytes(const Edit& edit) const;
   void Slice();
   void Apply(std::size_t count);
 
@@ -99,6 +101,7 @@ class DeferredTextEdits : public QObject {
   QWidget* shownIn_;
   QTextCharFormat format_;
   CharOfByte charOf_;
+  SourceText sourceText_;
   bool* guard_;
   QTimer* timer_;
   // The queue is queue_[head_, end); formats_[0] is the default format.
