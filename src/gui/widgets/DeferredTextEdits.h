@@ -5,9 +5,10 @@
 // has painted the change. A few edits are done at once, so that small
 // documents never wait.
 //
-// Queued edits name their places by byte positions of the source text, turned
-// into widget positions only when they are done: the owner keeps the text and
-// its position map unchanged while work is queued. Whoever changes the
+// Queued edits name their places, and the text they put back, by byte
+// positions of the source text, turned into widget positions and characters
+// only when they are done: the owner keeps the text and its position map
+// unchanged while work is queued. Whoever changes the
 // document or that text first calls Finish (or Drop, when the whole text is
 // replaced); a change the user has already made in the document is passed to
 // ShiftFor before that.
