@@ -530,7 +530,10 @@ SjisString QuestionDocument::DerivedView() const {
 }
 
 void QuestionDocument::ViewBecomesText() {
-  SjisString().swap(view_);
+  // The view's buffer is kept for the next hole: handing a buffer the size of
+  // the text back to the system costs more than the key that discarded the
+  // holes.
+  view_.clear();
   viewIsText_ = true;
 }
 
