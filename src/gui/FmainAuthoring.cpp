@@ -150,7 +150,10 @@ void TForm1::LoadSourceText(const SjisString& text, const QString& widgetText, b
     QTextCursor caret(document);
     reEdit->setTextCursor(caret);
   }
-  Document.LoadText(text);
+  SjisString copy;  // made once, with the room the document keeps
+  copy.reserve(QuestionDocument::RoomToType(text.size()));
+  copy.append(text);
+  Document.LoadText(std::move(copy));
   History.Clear();
   HoleColours.clear();
   SourcePositions.Rebuild(Document.Text());

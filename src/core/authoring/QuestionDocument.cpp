@@ -475,7 +475,7 @@ void QuestionDocument::LoadText(SjisString text) {
   text_ = std::move(text);
   // Room to type in: the first key after a load would otherwise move the
   // whole text to a larger buffer.
-  text_.reserve(text_.size() + text_.size() / 8 + 256);
+  text_.reserve(RoomToType(text_.size()));
   ViewBecomesText();
   viewDerived_ = true;
 }

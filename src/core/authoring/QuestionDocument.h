@@ -202,8 +202,10 @@ class QuestionDocument {
 
   // --- Loading a question file set ---------------------------------------------
   // The program's own replacement of the source text: the hole table is
-  // cleared and the view becomes a copy of the text.
+  // cleared and the view becomes a copy of the text. The text is kept with
+  // room to type in (RoomToType); a text given with that room is not copied.
   void LoadText(SjisString text);
+  static std::size_t RoomToType(std::size_t size) { return size + size / 8 + 256; }
 
   // Appends a hole as read from a hole file, fields as text (factor, start,
   // length, answer). Nothing is converted or checked here; the entries are

@@ -7,6 +7,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -54,7 +55,11 @@ class JumpingCaretLayout : public QPlainTextDocumentLayout {
 }  // namespace
 
 SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
-  document()->setDocumentLayout(new JumpingCaretLayout(document(), this));
+  // The layout goes with its document, which the text edit then takes on as
+  // it takes any document.
+  auto* own = new QTextDocument(this);
+  own->setDocumentLayout(new JumpingCaretLayout(own, this));
+  setDocument(own);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setContextMenuPolicy(Qt::CustomContextMenu);
