@@ -465,6 +465,7 @@ void TForm1::PutBackSpans(const StartAgainResult& result) {
   // The source view: the spans on screen go black now, the others when idle.
   // The screen the caret goes to is taken first; the caret follows the
   // colours, so that the new screen is laid out once, in its new colours.
+  // From typing detection this waits until the view has finished the key.
   std::vector<ByteRange> ranges;
   ranges.reserve(spans.size());
   for (const RestoredSpan& span : spans) ranges.push_back(span.text);
