@@ -1,7 +1,5 @@
 #include "Fmain.h"
 
-#include <QTextCharFormat>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -15,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextCharFormat>
 #include <QTextDocument>
 
 #include "Cp932Codec.h"

@@ -633,13 +633,13 @@ void TForm1::pmReEditPopup() {
 
 void TForm1::pmUndoClick() {
   SettleViews();
-  ShownHoles();  // brings the kept hole colours in step with the holes
+  SyncHoleColours();  // brings the kept hole colours in step with the holes
   if (const auto step = History.Undo(Document, HoleColours)) CarryOutHistoryStep(*step);
 }
 
 void TForm1::pmRedoClick() {
   SettleViews();
-  ShownHoles();
+  SyncHoleColours();
   if (const auto step = History.Redo(Document, HoleColours)) CarryOutHistoryStep(*step);
 }
 

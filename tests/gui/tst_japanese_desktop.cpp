@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <cmath>
@@ -453,19 +452,7 @@ void TestJapaneseDesktop::aNewHoleShowsItsColourThroughTheSelection() {
   }
   QVERIFY2(red > 10, qPrintable(QString::number(red)));
   // The same on screen, as the window painted it after the change.
-  const auto redOnScreen = [&] {
-    const QPoint corner = w.reEdit->viewport()->mapTo(w.form->window(), QPoint(0, 0));
-    const QImage screen = w.form->window()->screen()->grabWindow(w.form->window()->winId()).toImage();
-    int count = 0;
-    for (int y = corner.y(); y < corner.y() + w.reEdit->viewport()->height() && y < screen.height(); ++y) {
-      for (int x = corner.x(); x < corner.x() + w.reEdit->viewport()->width() && x < screen.width(); ++x) {
-        const QColor c = screen.pixelColor(x, y);
-        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++count;
-      }
-    }
-    return count;
-  };
-  QTRY_VERIFY(redOnScreen() > 10);
+  QTRY_VERIFY(test::RedPixelsPainted(w.reEdit->viewport()) > 10);
   // Once the selection moves on, selections look as usual again.
   w.select(5, 9);
   QCOMPARE(w.reEdit->palette().color(QPalette::Active, QPalette::HighlightedText),

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,20 +80,7 @@ struct Window {
     }
     return runs;
   }
-  // Red pixels in the source view as the window last painted it.
-  int redPainted() const {
-    QWidget* window = form->window();
-    const QPoint corner = reEdit->viewport()->mapTo(window, QPoint(0, 0));
-    const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
-    int count = 0;
-    for (int y = corner.y(); y < corner.y() + reEdit->viewport()->height() && y < screen.height(); ++y) {
-      for (int x = corner.x(); x < corner.x() + reEdit->viewport()->width() && x < screen.width(); ++x) {
-        const QColor c = screen.pixelColor(x, y);
-        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++count;
-      }
-    }
-    return count;
-  }
+  int redPainted() const { return test::RedPixelsPainted(reEdit->viewport()); }
   // The runs the holes of the document should show.
   QList<QPair<int, int>> holeRuns() const {
     QList<QPair<int, int>> runs;
@@ -145,6 +131,19 @@ class TestLargeDocuments : public QObject {
     const QTextCursor selected = w.reEdit->textCursor();
     QCOMPARE(selected.selectedText(), QStringLiteral("日本語"));
     QCOMPARE(w.redRuns().last(), qMakePair(selected.selectionStart(), selected.selectionEnd()));
+    // So is every other hole on screen, and none far above is coloured yet.
+    const QRect area = w.reEdit->viewport()->rect();
+    const int shownFrom = w.reEdit->cursorForPosition(area.topLeft()).position();
+    const int shownTo = w.reEdit->cursorForPosition(area.bottomRight()).position();
+    const auto red = w.redRuns();
+    int onScreen = 0;
+    for (const auto& run : w.holeRuns()) {
+      if (run.first < shownFrom || run.second > shownTo) continue;
+      ++onScreen;
+      QVERIFY2(red.contains(run), qPrintable(QString::number(run.first)));
+    }
+    QVERIFY(onScreen > 1);
+    QVERIFY(!red.contains(w.holeRuns().first()));
 
     QTRY_VERIFY(!w.pending());
     QCOMPARE(w.reMemo->toPlainText(), view);

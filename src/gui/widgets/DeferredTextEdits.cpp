@@ -29,12 +29,11 @@ DeferredTextEdits::DeferredTextEdits(QTextDocument* document, QWidget* shownIn, 
     : QObject(parent),
       document_(document),
       shownIn_(shownIn),
-      format_(format),
       charOf_(std::move(charOf)),
       sourceText_(std::move(sourceText)),
       guard_(guard),
       timer_(new QTimer(this)) {
-  formats_.push_back(format_);
+  formats_.push_back(format);
   connect(timer_, &QTimer::timeout, this, &DeferredTextEdits::Slice);
   shownIn_->installEventFilter(this);
 }
@@ -75,7 +74,6 @@ void DeferredTextEdits::Append(const QString& text) {
   for (qsizetype at = 0; at < text.size(); at += kAppendPiece) {
     Edit edit;
     edit.kind = Kind::Append;
-    edit.placed = true;
     edit.text = text.mid(at, kAppendPiece);
     queue_.push_back(std::move(edit));
   }

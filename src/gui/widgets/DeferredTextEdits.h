@@ -100,7 +100,6 @@ class DeferredTextEdits : public QObject {
 
   QTextDocument* document_;
   QWidget* shownIn_;
-  QTextCharFormat format_;
   CharOfByte charOf_;
   SourceText sourceText_;
   bool* guard_;

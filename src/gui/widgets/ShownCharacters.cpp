@@ -13,11 +13,15 @@ QTextBlock TopBlock(const QPlainTextEdit* edit) {
   return edit->document()->findBlockByLineNumber(edit->verticalScrollBar()->value());
 }
 
+// Rows of text the viewport has room for, the last one partly shown.
+int Rows(const QPlainTextEdit* edit) {
+  return edit->viewport()->height() / std::max(1, edit->fontMetrics().lineSpacing()) + 1;
+}
+
 }  // namespace
 
 CharRange ShownCharacters(const QPlainTextEdit* edit) {
-  const int lineHeight = std::max(1, edit->fontMetrics().lineSpacing());
-  const int rows = edit->viewport()->height() / lineHeight + 1;
+  const int rows = Rows(edit);
   QTextBlock first = TopBlock(edit);
   if (!first.isValid()) first = edit->document()->firstBlock();
   // The screen, then one screen above and one below.
@@ -31,9 +35,8 @@ CharRange ShownCharacters(const QPlainTextEdit* edit) {
 bool MayShow(const QPlainTextEdit* edit, const QTextBlock& top, const QTextBlock& block) {
   if (!top.isValid() || !edit->isVisible()) return !top.isValid();
   const int first = top.blockNumber();
-  const int rows = edit->viewport()->height() / std::max(1, edit->fontMetrics().lineSpacing()) + 2;
   const int number = block.blockNumber();
-  return number >= first && number <= first + rows;
+  return number >= first && number <= first + Rows(edit) + 1;
 }
 
 void ScrollUpTo(QPlainTextEdit* edit, int position) {

@@ -1,6 +1,8 @@
 #include "GuiTestSupport.h"
 
 #include <QFile>
+#include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "Cp932Codec.h"
@@ -51,6 +53,20 @@ void WriteSjisFile(const QString& path, const QString& text) {
   QFile file(path);
   QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
   QCOMPARE(file.write(Sjis(text)), static_cast<qint64>(Sjis(text).size()));
+}
+
+int RedPixelsPainted(const QWidget* widget) {
+  const QWidget* window = widget->window();
+  const QPoint corner = widget->mapTo(window, QPoint(0, 0));
+  const QImage painted = window->screen()->grabWindow(window->winId()).toImage();
+  int count = 0;
+  for (int y = corner.y(); y < corner.y() + widget->height() && y < painted.height(); ++y) {
+    for (int x = corner.x(); x < corner.x() + widget->width() && x < painted.width(); ++x) {
+      const QColor c = painted.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++count;
+    }
+  }
+  return count;
 }
 
 }  // namespace qv::test

@@ -34,6 +34,10 @@ QByteArray Sjis(const QString& text);
 // file cannot be written.
 void WriteSjisFile(const QString& path, const QString& text);
 
+// Strongly red pixels in widget as its window last painted it (the window's
+// backing store, not a fresh rendering).
+int RedPixelsPainted(const QWidget* widget);
+
 // The child of form named name, failing the test when there is none.
 template <typename T>
 T* Find(QWidget* form, const char* name) {
