@@ -49,6 +49,14 @@ class ByteReader {
     std::memcpy(&s, &v, sizeof s);
     return s;
   }
+  // A 32-bit number folded into lo..hi: a value already inside stays as it is,
+  // so inputs written for the whole range keep their meaning where they can.
+  std::int32_t Int32In(std::int32_t lo, std::int32_t hi) {
+    const long long span = static_cast<long long>(hi) - lo + 1;
+    long long offset = (static_cast<long long>(Int32()) - lo) % span;
+    if (offset < 0) offset += span;
+    return static_cast<std::int32_t>(lo + offset);
+  }
 
  private:
   std::string_view bytes_;
