@@ -10,6 +10,7 @@
 
 #include "Fonts.h"
 #include "MessageBox.h"
+#include "ProgramArguments.h"
 #include "files/FileSetWriter.h"
 #include "SourceDateEpoch.h"
 #include "text/AppError.h"
@@ -94,8 +95,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QS
 
 int ExportMain(int argc, char* argv[]) {
   qtDefaultHandler = qInstallMessageHandler(QuietQtMessages);
-  QStringList args;
-  for (int i = 1; i < argc; ++i) args.push_back(QString::fromLocal8Bit(argv[i]));
+  const QStringList args = ProgramArguments(argc, argv);
 
   const ParsedArguments parsed = ParseArguments(args);
   if (parsed.action != ParsedArguments::Action::Run) {
