@@ -31,6 +31,17 @@ inline std::vector<std::string_view> CutAtNul(std::string_view input, std::size_
   return parts;
 }
 
+// The input cut at every NUL byte: one part more than there are NUL bytes.
+inline std::vector<std::string_view> CutAtEveryNul(std::string_view input) {
+  std::vector<std::string_view> parts;
+  for (std::size_t cut = input.find('\0'); cut != std::string_view::npos; cut = input.find('\0')) {
+    parts.push_back(input.substr(0, cut));
+    input.remove_prefix(cut + 1);
+  }
+  parts.push_back(input);
+  return parts;
+}
+
 // Takes values off the front of some bytes; zeros once they are used up.
 class ByteReader {
  public:

@@ -4,9 +4,13 @@
 // after the switches in that order; a last byte sets "体裁を整える" (low bit).
 //
 // Such settings can leave room for one character a page (margins wider than
-// the paper), so that a short text runs to thousands of pages. The document
-// here stops at its page limit: what comes before it is laid out and checked
-// by the sanitizers as any other page, and no input costs more than the limit.
+// the paper), so that a short text runs to thousands of pages, or for one
+// character a row on a single page (a line pitch of zero or below). The
+// document here stops at its page limit, and the question text and the decoy
+// file (whose choices make the choice line) are cut after their first
+// kFileLimit bytes: what comes before is laid out and checked by the
+// sanitizers as any other page, and no input costs more than the limits. With
+// rows of a character, a longer text only adds more of the same rows.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +20,7 @@
 namespace {
 
 constexpr int kPageLimit = 32;
+constexpr std::size_t kFileLimit = 256;
 
 class PageLimitedDocument : public qv::PreviewDocument {
  public:
@@ -41,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in.settings.PrnFontSize = controls.Int32();
   in.settings.PrnNum = controls.Int32();
   in.options.typeset = controls.Byte() & 1;
+  in.text = in.text.substr(0, kFileLimit);
+  in.decoyFile = in.decoyFile.substr(0, kFileLimit);
 
   qv::fuzz::FixedWidth measurer;
   PageLimitedDocument document(measurer);
