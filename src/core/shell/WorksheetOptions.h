@@ -9,6 +9,7 @@ namespace qv {
 struct WorksheetOptions {
   bool typeset = false;  // Japanese line-breaking rules; brackets and choices kept whole
   int versions = 1;      // versions of the worksheet, 1 to kMaxVersions
+  bool vertical = false;  // columns from right to left (縦書き)
 
   static constexpr int kMaxVersions = 26;
 };
