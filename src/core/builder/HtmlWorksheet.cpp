@@ -68,6 +68,22 @@ main { max-width: 50rem; margin: 0 auto; padding: 1rem 1.25rem 3rem; }
 }
 )CSS";
 
+// Columns from right to left, as on vertical paper: the page scrolls from its
+// right edge, widths along the text become heights.
+constexpr std::string_view kVerticalStyle = R"CSS(
+html.vertical { writing-mode: vertical-rl; }
+html.vertical main { max-width: none; max-height: 46rem; margin: 0; padding: 1.25rem 1rem 1.25rem 3rem; }
+html.vertical .version + .version { margin-top: 0; border-top: none; padding-top: 0; margin-left: 3rem; border-left: 0.125rem dashed #888; padding-left: 1.5rem; }
+html.vertical .head { margin-bottom: 0; margin-left: 1rem; }
+html.vertical .name input { width: auto; max-width: none; height: 12rem; max-height: 60vh; }
+html.vertical .line { min-height: 0; min-width: 2.1em; }
+html.vertical .choices { margin: 0 1rem 0 0; padding: 1rem 0.5rem; }
+html.vertical .choices li { margin: 0 0 1.5em 0; }
+html.vertical .actions { margin: 0 1.5rem 0 0; }
+html.vertical .tcy { text-combine-upright: all; }
+@media print { html.vertical .version + .version { border-left: none; margin-left: 0; padding-left: 0; } }
+)CSS";
+
 // The page's own check, with no network and no browser cryptography (which
 // pages opened from a file may lack): the same normal form and hash as
 // HtmlWorksheet computes in C++.
@@ -242,10 +258,37 @@ std::string VersionMark(std::size_t index) {
   return mark;
 }
 
-HtmlWorksheet::HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion)
-    : settings_(settings), conversion_(std::move(conversion)) {}
+HtmlWorksheet::HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion,
+                             const WorksheetOptions& options)
+    : settings_(settings), conversion_(std::move(conversion)), vertical_(options.vertical) {}
 
 std::string HtmlWorksheet::Utf8(std::string_view sjis) const { return conversion_.toUtf8(sjis); }
+
+std::string HtmlWorksheet::PageText(std::string_view sjis) const {
+  const std::string utf8 = Utf8(sjis);
+  if (!vertical_) return EscapeHtml(utf8);
+  // The runs that stand combined on paper (ColumnText.h): one to three
+  // half-width digits between characters that are no half-width letters,
+  // digits or signs.
+  auto inRun = [](char c) { return c > ' ' && c < 0x7f && c != '(' && c != ')'; };
+  std::string out;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    if (!inRun(utf8[pos])) {
+      std::size_t end = pos + 1;
+      while (end < utf8.size() && !inRun(utf8[end])) ++end;
+      out += EscapeHtml(utf8.substr(pos, end - pos));
+      pos = end;
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < utf8.size() && inRun(utf8[end])) ++end;
+    const std::string_view run = std::string_view(utf8).substr(pos, end - pos);
+    const bool digits = run.size() <= 3 && std::all_of(run.begin(), run.end(), [](char c) { return c >= '0' && c <= '9'; });
+    out += digits ? "<span class=\"tcy\">" + std::string(run) + "</span>" : EscapeHtml(run);
+    pos = end;
+  }
+  return out;
+}
 
 std::string HtmlWorksheet::Write(std::span<const AssembledSets> versions, std::string_view salt) const {
   // Every version's lists are checked before anything is written.
@@ -272,7 +315,8 @@ std::string HtmlWorksheet::Write(std::span<const AssembledSets> versions, std::s
   if (settings_.PrintNumOn == 1) title += " " + Utf8(sjis::kPrintNumberPrefix) + DecimalText(settings_.PrnNum);
 
   std::string out;
-  out += "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += vertical_ ? "<!DOCTYPE html>\n<html lang=\"ja\" class=\"vertical\">\n<head>\n<meta charset=\"utf-8\">\n"
+                   : "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   // Nothing may be fetched: no fonts, styles, scripts, images or connections.
   out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -281,6 +325,7 @@ std::string HtmlWorksheet::Write(std::span<const AssembledSets> versions, std::s
   out += "<title>" + EscapeHtml(title) + "</title>\n<style>\n:root { --text-face: " + textFaces +
          "; --sentence-face: " + sentenceFaces + "; }";
   out += kStyle;
+  if (vertical_) out += kVerticalStyle;
   out += "</style>\n</head>\n<body>\n<main>\n";
   const bool marked = versions.size() > 1;
   for (std::size_t v = 0; v < versions.size(); ++v) {
@@ -341,7 +386,7 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
   const SjisString& sentence = pattern == 1 || pattern == 2 ? settings_.QSentence1
                                : pattern == 3               ? settings_.QSentence2
                                                             : settings_.QSentence3;
-  out += "<section class=\"set\">\n<p class=\"instruction\">" + EscapeHtml(Utf8(sentence)) + "</p>\n";
+  out += "<section class=\"set\">\n<p class=\"instruction\">" + PageText(sentence) + "</p>\n";
 
   // The drop-down's options are the same for every blank of the set.
   std::string options;
@@ -361,6 +406,8 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
   });
 
   out += "<div class=\"text\">";
+  // Lengths along the text: widths in rows, heights in columns.
+  const std::string lengthProperty = vertical_ ? "height" : "width";
   std::size_t next = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const std::string_view line = lines[l];
@@ -372,7 +419,7 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
       if (place.column < copied || place.column + place.length > line.size()) {
         throw AppError::IndexOutOfRange(static_cast<long long>(k));
       }
-      out += EscapeHtml(Utf8(line.substr(copied, place.column - copied)));
+      out += PageText(line.substr(copied, place.column - copied));
       copied = place.column + place.length;
 
       ++blank;
@@ -388,15 +435,15 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
         out += "<select aria-label=\"空欄" + number + "\">" + options + "</select>";
       } else {
         out += "<input type=\"text\" aria-label=\"空欄" + number +
-               "\" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\" style=\"width: " +
+               "\" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\" style=\"" + lengthProperty + ": " +
                width + "\">";
       }
-      out += "<span class=\"gap\" style=\"width: " + gapWidth + "\"></span>)<span class=\"mark\"></span></span>";
+      out += "<span class=\"gap\" style=\"" + lengthProperty + ": " + gapWidth + "\"></span>)<span class=\"mark\"></span></span>";
     }
     if (next < order.size() && places[order[next]].line < l) {
       throw AppError::IndexOutOfRange(static_cast<long long>(order[next]));
     }
-    out += EscapeHtml(Utf8(line.substr(copied)));
+    out += PageText(line.substr(copied));
     if (line.empty()) out += "<br>";
     out += "</div>";
   }
@@ -405,7 +452,7 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
 
   if (HasChoices(pattern) && !choices.empty()) {
     out += "<ul class=\"choices\" aria-label=\"選択肢\">";
-    for (const SjisString& choice : choices) out += "<li>" + EscapeHtml(Utf8(choice)) + "</li>";
+    for (const SjisString& choice : choices) out += "<li>" + PageText(choice) + "</li>";
     out += "</ul>\n";
   }
   out += "</section>\n";
