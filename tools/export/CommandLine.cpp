@@ -129,6 +129,14 @@ const std::vector<OptionSpec>& Options() {
          o.worksheet.typeset = true;
          return QString();
        }},
+      {{QStringLiteral("--vertical")}, "", "",
+       "set the sheets in columns from right to left (縦書き)",
+       "縦書きにする(右から左へ行が進む)",
+       A::Run,
+       [](ExportOptions& o, Given&, const QString&) {
+         o.worksheet.vertical = true;
+         return QString();
+       }},
       {{QStringLiteral("--seed")}, "N", "N",
        "shuffle with the seed N (0 to 4294967295), so that\n"
        "the same seed gives the same worksheet",
