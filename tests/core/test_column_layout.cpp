@@ -222,6 +222,50 @@ TEST_F(ColumnDrawerTest, TypesetColumnsFollowTheLineBreakingRules) {
   EXPECT_EQ(texts[2], Sjis("。いう"));
 }
 
+TEST_F(ColumnDrawerTest, VersionsAndTheirMarkingKeyStandInColumnsToo) {
+  std::vector<AssembledSets> versions(2);
+  for (std::size_t v = 0; v < 2; ++v) {
+    SetAssembly set;
+    set.pattern = 1;
+    const std::string key = v == 0 ? Sjis("①") : Sjis("②");
+    set.questionLines = {Sjis("あ") + "(    )"};
+    set.answerLines = {Sjis("あ") + "( " + key + " )"};
+    set.choices = {Sjis("①いぬ"), Sjis("②ねこ")};
+    set.answerKey = {key};
+    versions[v].Append(set);
+  }
+  WorksheetOptions options;
+  options.vertical = true;
+  WorksheetDrawer(doc_, s_, options).DrawVersions(versions, created_);
+  ASSERT_EQ(doc_.PageCount(), 5);
+  // Every text of every page, the key's page too, is a column inside the
+  // margins; its table's rules run inside them as well.
+  for (int page = 0; page < doc_.PageCount(); ++page) {
+    for (const TextOp& t : Texts(page)) {
+      EXPECT_TRUE(t.vertical) << page;
+      EXPECT_GE(t.x, 300) << page;
+      EXPECT_LE(t.x + kCell, 1800) << page;
+      EXPECT_GE(t.y, 300) << page;
+      EXPECT_LE(t.y, 2670) << page;
+    }
+  }
+  const std::vector<TextOp> key = Texts(4);
+  ASSERT_FALSE(key.empty());
+  // The title in the first column at the right; the versions' answers follow leftwards.
+  EXPECT_EQ(key.front().x, 1800 - kCell);
+  int answers = 0;
+  for (const TextOp& t : key) {
+    if (t.text == Sjis("①") || t.text == Sjis("②")) {
+      ++answers;
+      EXPECT_LT(t.x, key.front().x);
+    }
+  }
+  EXPECT_EQ(answers, 2);
+  for (const Seg& s : Segs(4)) {
+    for (int x : {s[0], s[2]}) EXPECT_TRUE(x >= 300 - 40 && x <= 1800 + 40) << x;
+  }
+}
+
 TEST(ColumnSurfaceTest, MarginsKeepTheirSidesOfThePaper) {
   FixedWidth m;
   PreviewDocument paper(m);

@@ -2,10 +2,12 @@
 // HarfBuzz, and columns in a PDF that copy as the text they show.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
+#include <QScrollArea>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -17,7 +19,10 @@
 #include "PdfExport.h"
 #include "QtTextMeasurer.h"
 #include "TplPrev.h"
+#include "PreviewWindow.h"
 #include "VerticalGlyphs.h"
+#include "builder/CreatedText.h"
+#include "builder/WorksheetDrawer.h"
 
 namespace qv {
 namespace {
@@ -122,12 +127,70 @@ TEST(VerticalPdf, ColumnsReadFromRightToLeftAndTopToBottomAsTheText) {
   // The half-width brackets stand as vertical brackets and read as the
   // full-width ones; the blanks between them are space.
   EXPECT_EQ(read, QStringLiteral("「吾輩は猫である。」名前は、まだ無い……ーぁっ12年（）ＡＢ"));
+  // In the order drawn, column after column, the text reads as written.
+  QString raw = RunTool(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", path, "-"});
+  raw.remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_EQ(raw, read);
   for (const Word& w : words) {
     const int column = static_cast<int>(std::lround((1700 + 19.5 - w.x) / 60.0));
     EXPECT_GE(column, 0) << w.text.toStdString();
     EXPECT_LT(column, columns.size()) << w.text.toStdString();
     EXPECT_GE(w.y, 290) << w.text.toStdString();
   }
+}
+
+// The darkest pixel of a strip of the image, 0 (black) to 255.
+int DarkestIn(const QImage& image, const QRect& strip) {
+  int darkest = 255;
+  const QRect r = strip.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  }
+  return darkest;
+}
+
+TEST(PreviewWindow, ShowsAVerticalSheetInColumnsFromTheRight) {
+  WorksheetSettings settings = WorksheetSettings::Defaults();
+  settings.PrnFontName = ToSjis(QStringLiteral("ＭＳ 明朝"));
+  settings.QSentence1 = ToSjis(QStringLiteral("次の文章の（　）にあてはまるものを選び、記号で答えなさい。"));
+  AssembledSets sets;
+  SetAssembly set;
+  set.pattern = 1;
+  set.questionLines = {ToSjis(QStringLiteral("「吾輩は猫である。」名前は、まだ無い……。(    )はH2Oで、12時にコーヒーを飲む。")),
+                       ToSjis(QStringLiteral("ぁぃぅぇぉっゃゅょ〜ー　ＡＢＣ１２３　Tokyo 2026年"))};
+  set.answerLines = set.questionLines;
+  set.choices = {ToSjis(QStringLiteral("①水")), ToSjis(QStringLiteral("②雲")), ToSjis(QStringLiteral("③雨"))};
+  set.answerKey = {ToSjis(QStringLiteral("①"))};
+  sets.Append(set);
+
+  TplPrev doc;
+  doc.SetForceA4(true);
+  WorksheetOptions options;
+  options.vertical = true;
+  CreatedText created;
+  WorksheetDrawer(doc, settings, options).DrawDocument(sets, created);
+
+  PreviewWindow window(doc.Pages(), PaperSize{doc.PaperWidth(), doc.PaperHeight()}, nullptr, &doc.QtMeasurer());
+  window.resize(900, 1250);
+  window.setZoomMode(PreviewWindow::ZoomMode::WholePage);
+  window.show();
+  QCoreApplication::processEvents();
+  auto* area = window.findChild<QScrollArea*>(QStringLiteral("previewArea"));
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(area->widget(), nullptr);
+  // The page view: the paper at the view's margin, at the window's zoom.
+  const QImage image = area->widget()->grab().toImage();
+  if (const QByteArray dir = qgetenv("QV_GRAB_DIR"); !dir.isEmpty()) {
+    image.save(QString::fromLocal8Bit(dir) + QStringLiteral("/vertical-preview.png"));
+  }
+  const double ppu = window.pixelsPerUnit();
+  const int margin = (image.width() - static_cast<int>(std::ceil(doc.PaperWidth() * ppu))) / 2;
+  auto px = [&](int unitsX) { return margin + static_cast<int>(unitsX * ppu); };
+  auto py = [&](int unitsY) { return margin + static_cast<int>(unitsY * ppu); };
+  // Ink stands in the first columns at the right and down from the top
+  // margin; the left half of the paper holds no text of this short sheet.
+  EXPECT_LT(DarkestIn(image, QRect(QPoint(px(1500), py(300)), QPoint(px(1800), py(1200)))), 100);
+  EXPECT_GT(DarkestIn(image, QRect(QPoint(px(320), py(320)), QPoint(px(900), py(2650)))), 200);
 }
 
 }  // namespace

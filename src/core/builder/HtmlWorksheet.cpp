@@ -76,7 +76,9 @@ html.vertical main { max-width: none; max-height: 46rem; margin: 0; padding: 1.2
 html.vertical .version + .version { margin-top: 0; border-top: none; padding-top: 0; margin-left: 3rem; border-left: 0.125rem dashed #888; padding-left: 1.5rem; }
 html.vertical .head { margin-bottom: 0; margin-left: 1rem; }
 html.vertical .name input { width: auto; max-width: none; height: 12rem; max-height: 60vh; }
-html.vertical .line { min-height: 0; min-width: 2.1em; }
+html.vertical .text { line-height: 2.8; }
+html.vertical .line { min-height: 0; min-width: 2.8em; }
+html.vertical .blank select, html.vertical .blank input { min-height: 2.5em; min-width: 0; margin: 0.125rem 0; padding: 0.25rem 0.125rem; }
 html.vertical .choices { margin: 0 1rem 0 0; padding: 1rem 0.5rem; }
 html.vertical .choices li { margin: 0 0 1.5em 0; }
 html.vertical .actions { margin: 0 1.5rem 0 0; }
