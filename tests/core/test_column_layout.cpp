@@ -55,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         // One to three half-width digits stand side by side in one cell.
         UnitCase{"あ12い", {{"あ", K::Upright}, {"12", K::Combined}, {"い", K::Upright}}},
         UnitCase{"7", {{"7", K::Combined}}},
-        UnitCase{"問題No.123", {{"問", K::Upright}, {"題", K::Upright}, {"No.123", K::Turned}}},
+        // A number after a sign stands upright; digits inside a word do not.
+        UnitCase{"問題No.123", {{"問", K::Upright}, {"題", K::Upright}, {"No.", K::Turned}, {"123", K::Combined}}},
+        UnitCase{"H2O x-12 ab12", {{"H2O", K::Turned}, {" ", K::Blank}, {"x-", K::Turned}, {"12", K::Combined},
+                                   {" ", K::Blank}, {"ab12", K::Turned}}},
         UnitCase{"999あ1000", {{"999", K::Combined}, {"あ", K::Upright}, {"1000", K::Turned}}},
         // Longer half-width Latin lies turned; blanks are only space.
         UnitCase{"Tokyo 2", {{"Tokyo", K::Turned}, {" ", K::Blank}, {"2", K::Combined}}},

@@ -23,9 +23,9 @@ class HtmlVerticalTest : public ::testing::Test {
     settings_.QSentence3 = "Write 2 words.";
     SetAssembly set;
     set.pattern = 4;
-    const std::string line = "At 12 and 1234, H2O (    ) & <x>";
+    const std::string line = "At 12 and 1234, H2O No.5 (    ) & <x>";
     set.questionLines = {line};
-    set.answerLines = {"At 12 and 1234, H2O ( ice ) & <x>"};
+    set.answerLines = {"At 12 and 1234, H2O No.5 ( ice ) & <x>"};
     set.answerKey = {"ice"};
     set.blanks = {{0, line.find('('), 6}};
     sets_.Append(set);
@@ -48,7 +48,8 @@ TEST_F(HtmlVerticalTest, ColumnsFromRightToLeftWithShortDigitRunsUpright) {
   EXPECT_NE(page.find("text-combine-upright: all"), std::string::npos);
   // One to three digits stand combined; longer runs and digits inside words
   // lie turned as the browser sets them; the text is still escaped.
-  EXPECT_NE(page.find("At <span class=\"tcy\">12</span> and 1234, H2O "), std::string::npos) << page;
+  EXPECT_NE(page.find("At <span class=\"tcy\">12</span> and 1234, H2O No.<span class=\"tcy\">5</span> "),
+            std::string::npos) << page;
   EXPECT_NE(page.find("&amp; &lt;x&gt;"), std::string::npos);
   EXPECT_NE(page.find("Write <span class=\"tcy\">2</span> words."), std::string::npos);
   // The field is as long down its column as the bracket.
@@ -64,7 +65,7 @@ TEST_F(HtmlVerticalTest, WithoutTheOptionThePageIsInRowsAsBefore) {
   EXPECT_EQ(page.find("vertical-rl"), std::string::npos);
   EXPECT_EQ(page.find("class=\"vertical\""), std::string::npos);
   EXPECT_EQ(page.find("tcy"), std::string::npos);
-  EXPECT_NE(page.find("At 12 and 1234, H2O "), std::string::npos);
+  EXPECT_NE(page.find("At 12 and 1234, H2O No.5 "), std::string::npos);
   EXPECT_NE(page.find("style=\"width: 2em\""), std::string::npos);
 }
 

@@ -21,6 +21,16 @@ std::size_t RunEnd(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
+std::size_t CombinedDigitsAtEnd(std::string_view run) {
+  std::size_t digits = 0;
+  while (digits < run.size() && IsDigit(run[run.size() - 1 - digits])) ++digits;
+  if (digits == 0 || digits > kMaxCombinedDigits) return 0;
+  if (digits == run.size()) return digits;
+  const char before = run[run.size() - 1 - digits];
+  const bool sign = !(before >= 'A' && before <= 'Z') && !(before >= 'a' && before <= 'z');
+  return sign ? digits : 0;
+}
+
 std::vector<ColumnUnit> ColumnUnitsOf(std::string_view text) {
   std::vector<ColumnUnit> units;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -30,9 +40,19 @@ std::vector<ColumnUnit> ColumnUnitsOf(std::string_view text) {
       unit.kind = ColumnUnitKind::Blank;
     } else if (len == 1 && !IsBracket(text[pos])) {
       unit.end = RunEnd(text, pos);
-      bool digits = unit.end - pos <= kMaxCombinedDigits;
-      for (std::size_t i = pos; digits && i < unit.end; ++i) digits = IsDigit(text[i]);
-      unit.kind = digits ? ColumnUnitKind::Combined : ColumnUnitKind::Turned;
+      const std::size_t digits = CombinedDigitsAtEnd(text.substr(pos, unit.end - pos));
+      if (digits == unit.end - pos) {
+        unit.kind = ColumnUnitKind::Combined;
+      } else {
+        unit.kind = ColumnUnitKind::Turned;
+        if (digits > 0) {
+          // A number after a sign ("No.12"): the sign lies turned, the
+          // number stands upright.
+          unit.end -= digits;
+          units.push_back(unit);
+          unit = ColumnUnit{unit.end, unit.end + digits, ColumnUnitKind::Combined};
+        }
+      }
     }
     pos = unit.end;
     units.push_back(unit);

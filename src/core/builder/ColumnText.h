@@ -9,7 +9,7 @@
 //   platform's to choose.
 // - A half-width "(" or ")" stands as a full-width vertical bracket, one em.
 // - A run of one to three half-width digits stands upright side by side in
-//   one cell (縦中横).
+//   one cell (縦中横), also at the end of a run after a sign ("No.12").
 // - Any other run of half-width characters lies turned 90 degrees clockwise,
 //   as long as it is wide.
 // - A half-width blank is as long as it is wide; nothing is drawn.
@@ -37,6 +37,11 @@ struct ColumnUnit {
   double advance = 0.0;  // length down the column
   friend bool operator==(const ColumnUnit&, const ColumnUnit&) = default;
 };
+
+// How many half-width digits at the end of a run of half-width characters
+// stand upright in one cell: the whole run when it is one to three digits,
+// one to three digits after a sign, else none.
+std::size_t CombinedDigitsAtEnd(std::string_view run);
 
 // The units of a Shift-JIS text in order, with their kinds (offsets and
 // advances left at 0).

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "builder/ColumnText.h"
 #include "builder/WorksheetDrawer.h"
 #include "text/AppError.h"
 #include "text/SjisConstants.h"
@@ -269,9 +270,8 @@ std::string HtmlWorksheet::Utf8(std::string_view sjis) const { return conversion
 std::string HtmlWorksheet::PageText(std::string_view sjis) const {
   const std::string utf8 = Utf8(sjis);
   if (!vertical_) return EscapeHtml(utf8);
-  // The runs that stand combined on paper (ColumnText.h): one to three
-  // half-width digits between characters that are no half-width letters,
-  // digits or signs.
+  // The digits that stand combined on paper (ColumnText.h): runs of one to
+  // three half-width digits, or as many at the end of a run after a sign.
   auto inRun = [](char c) { return c > ' ' && c < 0x7f && c != '(' && c != ')'; };
   std::string out;
   for (std::size_t pos = 0; pos < utf8.size();) {
@@ -285,8 +285,9 @@ std::string HtmlWorksheet::PageText(std::string_view sjis) const {
     std::size_t end = pos;
     while (end < utf8.size() && inRun(utf8[end])) ++end;
     const std::string_view run = std::string_view(utf8).substr(pos, end - pos);
-    const bool digits = run.size() <= 3 && std::all_of(run.begin(), run.end(), [](char c) { return c >= '0' && c <= '9'; });
-    out += digits ? "<span class=\"tcy\">" + std::string(run) + "</span>" : EscapeHtml(run);
+    const std::size_t digits = CombinedDigitsAtEnd(run);
+    out += EscapeHtml(run.substr(0, run.size() - digits));
+    if (digits > 0) out += "<span class=\"tcy\">" + std::string(run.substr(run.size() - digits)) + "</span>";
     pos = end;
   }
   return out;
