@@ -36,11 +36,12 @@ void DrawGlyph(QPainter& painter, const QRawFont& raw, quint32 glyph, QPointF at
   painter.restore();
 }
 
-// A half-width bracket stands as the full-width one, in its vertical form.
-char32_t UprightCharacter(const QString& decoded) {
-  if (decoded == QLatin1String("(")) return U'\uFF08';
-  if (decoded == QLatin1String(")")) return U'\uFF09';
-  return decoded.isEmpty() ? U'\0' : decoded.toUcs4().value(0);
+// The full-width bracket whose vertical form a half-width one takes; none
+// for other characters.
+char32_t FullWidthBracket(char32_t c) {
+  if (c == U'(') return U'\uFF08';
+  if (c == U')') return U'\uFF09';
+  return 0;
 }
 
 }  // namespace
@@ -72,9 +73,11 @@ void ColumnRenderer::Draw(QPainter& painter, const TextOp& op) const {
     switch (unit.kind) {
       case ColumnUnitKind::Blank: break;
       case ColumnUnitKind::Upright: {
-        const char32_t c = UprightCharacter(FromSjis(part));
+        const QString decoded = FromSjis(part);
+        const char32_t c = decoded.isEmpty() ? 0 : decoded.toUcs4().value(0);
         if (c == U'\u3000' || c == 0) break;
-        const VerticalGlyphs::Form& form = forms.Of(c);
+        const char32_t bracket = FullWidthBracket(c);
+        const VerticalGlyphs::Form& form = bracket ? forms.Fitted(c, bracket) : forms.Of(c);
         DrawGlyph(painter, raw, form.glyph, QPointF(centre, top) + form.origin, form.transform);
         break;
       }

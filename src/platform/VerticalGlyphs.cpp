@@ -79,6 +79,24 @@ const VerticalGlyphs::Form& VerticalGlyphs::Of(char32_t character) {
   return it->second;
 }
 
+const VerticalGlyphs::Form& VerticalGlyphs::Fitted(char32_t character, char32_t shape) {
+  auto it = fitted_.find(character);
+  if (it != fitted_.end()) return it->second;
+  Form form = Of(shape);
+  hb_codepoint_t own = 0;
+  if (hb_font_get_nominal_glyph(font_, character, &own)) {
+    const QRectF target = form.transform.mapRect(raw_.pathForGlyph(form.glyph).boundingRect());
+    const QRectF from = raw_.pathForGlyph(own).boundingRect();
+    if (!from.isEmpty() && !target.isEmpty()) {
+      const bool turned = LongAcross(from, target);
+      form.transform = Aligned(from, target, turned, true);
+      form.glyph = own;
+      form.copied = true;
+    }
+  }
+  return fitted_.emplace(character, form).first->second;
+}
+
 VerticalGlyphs::Form VerticalGlyphs::Shape(char32_t character) const {
   Form form;
   hb_buffer_t* buffer = hb_buffer_create();

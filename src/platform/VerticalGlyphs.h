@@ -37,6 +37,10 @@ class VerticalGlyphs {
 
   // The form of one character, shaped once.
   const Form& Of(char32_t character);
+  // The glyph of `character` fitted onto the vertical form of `shape` (a
+  // half-width bracket shown as the full-width vertical one), so that it
+  // still copies as itself.
+  const Form& Fitted(char32_t character, char32_t shape);
   const QRawFont& RawFont() const { return raw_; }
 
  private:
@@ -45,6 +49,7 @@ class VerticalGlyphs {
   QRawFont raw_;
   hb_font_t* font_ = nullptr;
   std::unordered_map<char32_t, Form> forms_;
+  std::unordered_map<char32_t, Form> fitted_;  // by character
 };
 
 }  // namespace qv

@@ -124,9 +124,9 @@ TEST(VerticalPdf, ColumnsReadFromRightToLeftAndTopToBottomAsTheText) {
   });
   QString read;
   for (const Word& w : words) read += w.text;
-  // The half-width brackets stand as vertical brackets and read as the
-  // full-width ones; the blanks between them are space.
-  EXPECT_EQ(read, QStringLiteral("「吾輩は猫である。」名前は、まだ無い……ーぁっ12年（）ＡＢ"));
+  // The half-width brackets stand as vertical brackets and still read as
+  // themselves; the blanks between them are space.
+  EXPECT_EQ(read, QStringLiteral("「吾輩は猫である。」名前は、まだ無い……ーぁっ12年()ＡＢ"));
   // In the order drawn, column after column, the text reads as written.
   QString raw = RunTool(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", path, "-"});
   raw.remove(QRegularExpression(QStringLiteral("\\s")));
