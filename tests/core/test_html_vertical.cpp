@@ -55,6 +55,8 @@ TEST_F(HtmlVerticalTest, ColumnsFromRightToLeftWithShortDigitRunsUpright) {
   // The field is as long down its column as the bracket.
   EXPECT_NE(page.find("style=\"height: 2em\""), std::string::npos) << page;
   EXPECT_EQ(page.find("style=\"width:"), std::string::npos);
+  // The print number stands upright after "No." as on paper.
+  EXPECT_NE(page.find("No.<span class=\"tcy\">1</span></p>"), std::string::npos);
   // Still nothing fetched.
   EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
 }

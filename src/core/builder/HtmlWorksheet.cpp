@@ -267,8 +267,9 @@ HtmlWorksheet::HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversi
 
 std::string HtmlWorksheet::Utf8(std::string_view sjis) const { return conversion_.toUtf8(sjis); }
 
-std::string HtmlWorksheet::PageText(std::string_view sjis) const {
-  const std::string utf8 = Utf8(sjis);
+std::string HtmlWorksheet::PageText(std::string_view sjis) const { return PageTextOfUtf8(Utf8(sjis)); }
+
+std::string HtmlWorksheet::PageTextOfUtf8(std::string_view utf8) const {
   if (!vertical_) return EscapeHtml(utf8);
   // The digits that stand combined on paper (ColumnText.h): runs of one to
   // three half-width digits, or as many at the end of a run after a sign.
@@ -355,7 +356,7 @@ void HtmlWorksheet::WriteVersion(std::string& out, const AssembledSets& sets, st
   } else if (marked) {
     number = mark;
   }
-  if (!number.empty()) out += "<p class=\"number\">" + EscapeHtml(number) + "</p>\n";
+  if (!number.empty()) out += "<p class=\"number\">" + PageTextOfUtf8(number) + "</p>\n";
   if (settings_.NameBoxOn == 1) {
     out += "<label class=\"name\">氏名<input type=\"text\" name=\"name" + mark +
            "\" autocomplete=\"off\"></label>\n";

@@ -69,6 +69,7 @@ class HtmlWorksheet {
   // Shift-JIS text as page text: escaped, and in columns with its short runs
   // of digits combined upright.
   std::string PageText(std::string_view sjis) const;
+  std::string PageTextOfUtf8(std::string_view utf8) const;
 
   const WorksheetSettings& settings_;
   HtmlTextConversion conversion_;
