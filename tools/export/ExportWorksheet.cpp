@@ -26,6 +26,7 @@ std::optional<ExportWorksheet> BuildWorksheet(const ExportOptions& options, std:
 
   ExportWorksheet worksheet;
   worksheet.settings = project.settings;
+  worksheet.options = options.worksheet;
   StandardRandomSource random = options.seed ? StandardRandomSource(*options.seed) : StandardRandomSource();
   const VersionsOutcome outcome = AssembleVersions(
       project.rows, worksheet.settings, options.worksheet.versions, random,

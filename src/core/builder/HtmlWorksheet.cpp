@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "builder/ColumnText.h"
 #include "builder/WorksheetDrawer.h"
 #include "text/AppError.h"
 #include "text/SjisConstants.h"
@@ -66,6 +67,24 @@ main { max-width: 50rem; margin: 0 auto; padding: 1rem 1.25rem 3rem; }
   .choices { border-width: 0.3mm; break-inside: avoid; }
   .version + .version { break-before: page; border-top: none; margin-top: 0; padding-top: 0; }
 }
+)CSS";
+
+// Columns from right to left, as on vertical paper: the page scrolls from its
+// right edge, widths along the text become heights.
+constexpr std::string_view kVerticalStyle = R"CSS(
+html.vertical { writing-mode: vertical-rl; }
+html.vertical main { max-width: none; max-height: 46rem; margin: 0; padding: 1.25rem 1rem 1.25rem 3rem; }
+html.vertical .version + .version { margin-top: 0; border-top: none; padding-top: 0; margin-left: 3rem; border-left: 0.125rem dashed #888; padding-left: 1.5rem; }
+html.vertical .head { margin-bottom: 0; margin-left: 1rem; }
+html.vertical .name input { width: auto; max-width: none; height: 12rem; max-height: 60vh; }
+html.vertical .text { line-height: 2.8; }
+html.vertical .line { min-height: 0; min-width: 2.8em; }
+html.vertical .blank select, html.vertical .blank input { min-height: 2.5em; min-width: 0; margin: 0.125rem 0; padding: 0.25rem 0.125rem; }
+html.vertical .choices { margin: 0 1rem 0 0; padding: 1rem 0.5rem; }
+html.vertical .choices li { margin: 0 0 1.5em 0; }
+html.vertical .actions { margin: 0 1.5rem 0 0; }
+html.vertical .tcy { text-combine-upright: all; }
+@media print { html.vertical .version + .version { border-left: none; margin-left: 0; padding-left: 0; } }
 )CSS";
 
 // The page's own check, with no network and no browser cryptography (which
@@ -242,10 +261,38 @@ std::string VersionMark(std::size_t index) {
   return mark;
 }
 
-HtmlWorksheet::HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion)
-    : settings_(settings), conversion_(std::move(conversion)) {}
+HtmlWorksheet::HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion,
+                             const WorksheetOptions& options)
+    : settings_(settings), conversion_(std::move(conversion)), vertical_(options.vertical) {}
 
 std::string HtmlWorksheet::Utf8(std::string_view sjis) const { return conversion_.toUtf8(sjis); }
+
+std::string HtmlWorksheet::PageText(std::string_view sjis) const { return PageTextOfUtf8(Utf8(sjis)); }
+
+std::string HtmlWorksheet::PageTextOfUtf8(std::string_view utf8) const {
+  if (!vertical_) return EscapeHtml(utf8);
+  // The digits that stand combined on paper (ColumnText.h): runs of one to
+  // three half-width digits, or as many at the end of a run after a sign.
+  auto inRun = [](char c) { return c > ' ' && c < 0x7f && c != '(' && c != ')'; };
+  std::string out;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    if (!inRun(utf8[pos])) {
+      std::size_t end = pos + 1;
+      while (end < utf8.size() && !inRun(utf8[end])) ++end;
+      out += EscapeHtml(utf8.substr(pos, end - pos));
+      pos = end;
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < utf8.size() && inRun(utf8[end])) ++end;
+    const std::string_view run = std::string_view(utf8).substr(pos, end - pos);
+    const std::size_t digits = CombinedDigitsAtEnd(run);
+    out += EscapeHtml(run.substr(0, run.size() - digits));
+    if (digits > 0) out += "<span class=\"tcy\">" + std::string(run.substr(run.size() - digits)) + "</span>";
+    pos = end;
+  }
+  return out;
+}
 
 std::string HtmlWorksheet::Write(std::span<const AssembledSets> versions, std::string_view salt) const {
   // Every version's lists are checked before anything is written.
@@ -272,7 +319,8 @@ std::string HtmlWorksheet::Write(std::span<const AssembledSets> versions, std::s
   if (settings_.PrintNumOn == 1) title += " " + Utf8(sjis::kPrintNumberPrefix) + DecimalText(settings_.PrnNum);
 
   std::string out;
-  out += "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += vertical_ ? "<!DOCTYPE html>\n<html lang=\"ja\" class=\"vertical\">\n<head>\n<meta charset=\"utf-8\">\n"
+                   : "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   // Nothing may be fetched: no fonts, styles, scripts, images or connections.
   out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -281,6 +329,7 @@ std::string HtmlWorksheet::Write(std::span<const AssembledSets> versions, std::s
   out += "<title>" + EscapeHtml(title) + "</title>\n<style>\n:root { --text-face: " + textFaces +
          "; --sentence-face: " + sentenceFaces + "; }";
   out += kStyle;
+  if (vertical_) out += kVerticalStyle;
   out += "</style>\n</head>\n<body>\n<main>\n";
   const bool marked = versions.size() > 1;
   for (std::size_t v = 0; v < versions.size(); ++v) {
@@ -307,7 +356,7 @@ void HtmlWorksheet::WriteVersion(std::string& out, const AssembledSets& sets, st
   } else if (marked) {
     number = mark;
   }
-  if (!number.empty()) out += "<p class=\"number\">" + EscapeHtml(number) + "</p>\n";
+  if (!number.empty()) out += "<p class=\"number\">" + PageTextOfUtf8(number) + "</p>\n";
   if (settings_.NameBoxOn == 1) {
     out += "<label class=\"name\">氏名<input type=\"text\" name=\"name" + mark +
            "\" autocomplete=\"off\"></label>\n";
@@ -341,7 +390,7 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
   const SjisString& sentence = pattern == 1 || pattern == 2 ? settings_.QSentence1
                                : pattern == 3               ? settings_.QSentence2
                                                             : settings_.QSentence3;
-  out += "<section class=\"set\">\n<p class=\"instruction\">" + EscapeHtml(Utf8(sentence)) + "</p>\n";
+  out += "<section class=\"set\">\n<p class=\"instruction\">" + PageText(sentence) + "</p>\n";
 
   // The drop-down's options are the same for every blank of the set.
   std::string options;
@@ -361,6 +410,8 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
   });
 
   out += "<div class=\"text\">";
+  // Lengths along the text: widths in rows, heights in columns.
+  const std::string lengthProperty = vertical_ ? "height" : "width";
   std::size_t next = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const std::string_view line = lines[l];
@@ -372,7 +423,7 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
       if (place.column < copied || place.column + place.length > line.size()) {
         throw AppError::IndexOutOfRange(static_cast<long long>(k));
       }
-      out += EscapeHtml(Utf8(line.substr(copied, place.column - copied)));
+      out += PageText(line.substr(copied, place.column - copied));
       copied = place.column + place.length;
 
       ++blank;
@@ -388,15 +439,15 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
         out += "<select aria-label=\"空欄" + number + "\">" + options + "</select>";
       } else {
         out += "<input type=\"text\" aria-label=\"空欄" + number +
-               "\" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\" style=\"width: " +
+               "\" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\" style=\"" + lengthProperty + ": " +
                width + "\">";
       }
-      out += "<span class=\"gap\" style=\"width: " + gapWidth + "\"></span>)<span class=\"mark\"></span></span>";
+      out += "<span class=\"gap\" style=\"" + lengthProperty + ": " + gapWidth + "\"></span>)<span class=\"mark\"></span></span>";
     }
     if (next < order.size() && places[order[next]].line < l) {
       throw AppError::IndexOutOfRange(static_cast<long long>(order[next]));
     }
-    out += EscapeHtml(Utf8(line.substr(copied)));
+    out += PageText(line.substr(copied));
     if (line.empty()) out += "<br>";
     out += "</div>";
   }
@@ -405,7 +456,7 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
 
   if (HasChoices(pattern) && !choices.empty()) {
     out += "<ul class=\"choices\" aria-label=\"選択肢\">";
-    for (const SjisString& choice : choices) out += "<li>" + EscapeHtml(Utf8(choice)) + "</li>";
+    for (const SjisString& choice : choices) out += "<li>" + PageText(choice) + "</li>";
     out += "</ul>\n";
   }
   out += "</section>\n";

@@ -14,6 +14,7 @@
 
 #include "builder/AssembledSets.h"
 #include "builder/RandomSource.h"
+#include "shell/WorksheetOptions.h"
 #include "shell/WorksheetSettings.h"
 
 namespace qv {
@@ -47,7 +48,11 @@ std::string VersionMark(std::size_t index);
 
 class HtmlWorksheet {
  public:
-  HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion);
+  // With options.vertical the page is set in columns from right to left
+  // (writing-mode vertical-rl), one to three half-width digits upright in one
+  // cell as on paper.
+  HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion,
+                const WorksheetOptions& options = {});
 
   // The whole page: one section per version (each with its own header,
   // blanks, check button and score; marked A, B, ... when there is more than
@@ -61,9 +66,14 @@ class HtmlWorksheet {
   void WriteSet(std::string& out, const AssembledSets& sets, std::size_t set, int& blank,
                 const std::string& salt) const;
   std::string Utf8(std::string_view sjis) const;
+  // Shift-JIS text as page text: escaped, and in columns with its short runs
+  // of digits combined upright.
+  std::string PageText(std::string_view sjis) const;
+  std::string PageTextOfUtf8(std::string_view utf8) const;
 
   const WorksheetSettings& settings_;
   HtmlTextConversion conversion_;
+  bool vertical_ = false;
 };
 
 }  // namespace qv

@@ -31,6 +31,12 @@ void PreviewDocument::DrawText(int x, int y, const SjisString& text) {
   Record(TextOp{x, y, text, canvas_.font, canvas_.brushClear});
 }
 
+void PreviewDocument::DrawColumnText(int x, int y, const SjisString& text) {
+  TextOp op{x, y, text, canvas_.font, canvas_.brushClear};
+  op.vertical = true;
+  Record(std::move(op));
+}
+
 void PreviewDocument::DrawTextRight(int x, int y, const SjisString& text) {
   const double width = measurer_.Width(text, canvas_.font);
   const long long left = static_cast<long long>(x) - std::llround(width);

@@ -57,10 +57,12 @@ class PreviewDocument : public PreviewSurface {
   const std::vector<Page>& Pages() const { return pages_; }
   // True between StartDocument and EndDocument; drawing outside is ignored.
   bool IsOpen() const { return open_; }
-  const FontSpec& CurrentFont() const { return canvas_.font; }
+  const FontSpec& CurrentFont() const override { return canvas_.font; }
   const PenSpec& CurrentPen() const { return canvas_.pen; }
   bool BrushClear() const { return canvas_.brushClear; }
-  const TextMeasurer& Measurer() const { return measurer_; }
+  const TextMeasurer& Measurer() const override { return measurer_; }
+  // Recorded as a TextOp set vertically.
+  void DrawColumnText(int x, int y, const SjisString& text) override;
 
   // Font.Height for a size in points: -(points * 254 / 72), rounded half away
   // from zero and kept within the range of int.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builder/DisplayList.h"
+#include "builder/TextMeasurer.h"
 #include "builder/TypesetWrap.h"
 
 namespace qv {
@@ -64,6 +65,13 @@ class PreviewSurface {
   virtual void ShowPreviewModal() = 0;
 
   std::function<void(int page)> OnPrint;
+
+  // What a surface that turns the page into columns (ColumnSurface) needs of
+  // the paper beneath it: the measurer of rows, the canvas font, and text set
+  // as one column from the top-left corner (x, y) of its first cell.
+  virtual const TextMeasurer& Measurer() const = 0;
+  virtual const FontSpec& CurrentFont() const = 0;
+  virtual void DrawColumnText(int x, int y, const SjisString& text) = 0;
 };
 
 }  // namespace qv

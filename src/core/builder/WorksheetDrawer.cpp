@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "builder/MarkingKey.h"
+#include "builder/PreviewDocument.h"
 #include "builder/Versions.h"
 #include "text/AppError.h"
 #include "text/SjisConstants.h"
@@ -27,6 +28,14 @@ constexpr int kFrameGap = 20;
 constexpr int kFramePenWidth = 3;
 constexpr int kPrintNumberHeight = 30;
 constexpr int kNameBoxHeight = 60;
+
+// The font of the sheet's text: its cell is the width of a column.
+FontSpec BodyFont(const WorksheetSettings& settings) {
+  FontSpec font;
+  font.name = settings.PrnFontName;
+  font.height = PreviewDocument::FontHeightForPoints(settings.PrnFontSize);
+  return font;
+}
 
 }  // namespace
 
@@ -73,7 +82,10 @@ std::int32_t PrintNumberAfterPreview(std::int32_t prnNum, bool printedFlag) {
 
 WorksheetDrawer::WorksheetDrawer(PreviewSurface& surface, const WorksheetSettings& settings,
                                  const WorksheetOptions& options)
-    : surface_(surface), settings_(settings), options_(options) {}
+    : columns_(options.vertical ? std::make_unique<ColumnSurface>(surface, BodyFont(settings)) : nullptr),
+      surface_(columns_ ? *columns_ : surface),
+      settings_(settings),
+      options_(options) {}
 
 void WorksheetDrawer::Run(const AssembledSets& sets, CreatedText& created) {
   DrawDocument(sets, created);

@@ -6,9 +6,11 @@
 // choice line. The created-problem text is written as the blocks are drawn.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "builder/AssembledSets.h"
+#include "builder/ColumnSurface.h"
 #include "builder/CreatedText.h"
 #include "builder/PreviewSurface.h"
 #include "builder/TypesetWrap.h"
@@ -39,6 +41,8 @@ int BodyOffset(bool printNumberOn, bool nameBoxOn);
 
 class WorksheetDrawer {
  public:
+  // With options.vertical, every sheet is set in columns from right to left
+  // (ColumnSurface): the same layout on the page turned.
   // With options.typeset, rows follow the Japanese line-breaking rules, brackets
   // and choices stay whole, an instruction sentence stays on the page of the
   // first row of its text, and choice rows and frames stay above the bottom
@@ -95,6 +99,8 @@ class WorksheetDrawer {
   void Line(int x1, int y1, int x2, int y2);
   const SjisString& SentenceFor(int pattern) const;
 
+  // The turned page of vertical sheets; the drawer draws on it instead.
+  std::unique_ptr<ColumnSurface> columns_;
   PreviewSurface& surface_;
   const WorksheetSettings& settings_;
   const WorksheetOptions options_;
