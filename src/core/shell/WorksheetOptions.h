@@ -9,6 +9,7 @@ namespace qv {
 struct WorksheetOptions {
   bool typeset = false;  // Japanese line-breaking rules; brackets and choices kept whole
   int versions = 1;      // versions of the worksheet, 1 to kMaxVersions
+  bool ruby = false;     // the reading notation set as readings over the text
 
   static constexpr int kMaxVersions = 26;
 };
