@@ -2,6 +2,8 @@
 // Shift-JIS texts for the reading tests, written as readable UTF-8: the
 // notation's marks and the kanji of the tests' sentences, and every other
 // character as SjisText.h gives it.
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,8 +12,9 @@
 
 namespace qv::test {
 
-inline std::string RubySjis(std::string_view utf8) {
+inline std::span<const std::pair<std::string_view, std::string_view>> RubyTable() {
   static constexpr std::pair<std::string_view, std::string_view> kTable[] = {
+      {"Ｍ", "\x82\x6C"}, {"Ｓ", "\x82\x72"}, {"問", "\x96\xE2"}, {"題", "\x91\xE8"}, {"明", "\x96\xBE"}, {"朝", "\x92\xA9"}, {"空", "\x8B\xF3"}, {"欄", "\x97\x93"}, {"氏", "\x8E\x81"}, {"名", "\x96\xBC"},
       {"｜", "\x81\x62"}, {"《", "\x81\x73"}, {"》", "\x81\x74"}, {"［", "\x81\x6D"}, {"］", "\x81\x6E"}, {"＃", "\x81\x94"},
       {"※", "\x81\xA6"}, {"〆", "\x81\x59"}, {"〇", "\x81\x5A"}, {"々", "\x81\x58"}, {"ヶ", "\x83\x96"}, {"ー", "\x81\x5B"},
       {"漢", "\x8A\xBF"}, {"字", "\x8E\x9A"}, {"東", "\x93\x8C"}, {"京", "\x8B\x9E"}, {"都", "\x93\x73"}, {"徳", "\x93\xBF"},
@@ -65,6 +68,10 @@ inline std::string RubySjis(std::string_view utf8) {
       {"レ", "\x83\x8C"}, {"ロ", "\x83\x8D"}, {"ヮ", "\x83\x8E"}, {"ヰ", "\x83\x90"}, {"ヱ", "\x83\x91"}, {"ヲ", "\x83\x92"},
       {"ン", "\x83\x93"}, {"ヴ", "\x83\x94"}, {"ヵ", "\x83\x95"},
   };
+  return kTable;
+}
+
+inline std::string RubySjis(std::string_view utf8) {
   std::string out;
   for (std::size_t pos = 0; pos < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[pos]);
@@ -72,7 +79,7 @@ inline std::string RubySjis(std::string_view utf8) {
     const std::string_view ch = utf8.substr(pos, len);
     pos += len;
     bool found = false;
-    for (const auto& [u, s] : kTable) {
+    for (const auto& [u, s] : RubyTable()) {
       if (u == ch) {
         out += s;
         found = true;
@@ -80,6 +87,31 @@ inline std::string RubySjis(std::string_view utf8) {
       }
     }
     if (!found) out += Sjis(ch);
+  }
+  return out;
+}
+
+// The UTF-8 of a Shift-JIS text made of ASCII and the characters of RubyTable.
+inline std::string RubyUtf8(std::string_view sjis) {
+  std::string out;
+  for (std::size_t pos = 0; pos < sjis.size();) {
+    const auto c = static_cast<unsigned char>(sjis[pos]);
+    const std::size_t len = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+    const std::string_view ch = sjis.substr(pos, len);
+    pos += len;
+    if (len == 1) {
+      out += ch;
+      continue;
+    }
+    bool found = false;
+    for (const auto& [u, s] : RubyTable()) {
+      if (s == ch) {
+        out += u;
+        found = true;
+        break;
+      }
+    }
+    if (!found) throw std::invalid_argument("no UTF-8 form in the test table");
   }
   return out;
 }

@@ -22,6 +22,7 @@ struct ExportWorksheet {
   std::vector<AssembledSets> versions;
   std::unique_ptr<TplPrev> document;  // the pages, as the preview shows them
   CreatedText created;
+  bool ruby = false;  // assembled and drawn with readings
 };
 
 // Reads the project and its question files, assembles (as many versions as

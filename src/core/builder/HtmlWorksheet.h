@@ -7,6 +7,8 @@
 // the page's script compares. That keeps them out of plain sight in the page
 // source; it is no protection against a determined reader.
 #include <cstdint>
+#include <cstddef>
+#include <vector>
 #include <functional>
 #include <span>
 #include <string>
@@ -47,7 +49,10 @@ std::string VersionMark(std::size_t index);
 
 class HtmlWorksheet {
  public:
-  HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion);
+  // With ruby, sets assembled with their readings show them as <ruby>, a hole
+  // over a reading has its control where the reading stands, and answers and
+  // choices are compared without their notation.
+  HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion, bool ruby = false);
 
   // The whole page: one section per version (each with its own header,
   // blanks, check button and score; marked A, B, ... when there is more than
@@ -60,10 +65,19 @@ class HtmlWorksheet {
                     bool marked, std::string_view salt) const;
   void WriteSet(std::string& out, const AssembledSets& sets, std::size_t set, int& blank,
                 const std::string& salt) const;
+  void WriteChoices(std::string& out, int pattern, const std::vector<SjisString>& choices) const;
   std::string Utf8(std::string_view sjis) const;
+  // A text as the page shows it: with ruby, its notation as <ruby> elements.
+  std::string Shown(std::string_view sjis) const;
+  // The form of an answer or choice the page compares.
+  std::string Compared(std::string_view sjis) const;
+  // The lines of a set with readings, each hole's control written by control.
+  void WriteRubyLines(std::string& out, const RubySheets& ruby,
+                      const std::function<std::string(std::size_t hole)>& control) const;
 
   const WorksheetSettings& settings_;
   HtmlTextConversion conversion_;
+  bool ruby_ = false;
 };
 
 }  // namespace qv
