@@ -362,6 +362,39 @@ async function main() {
   check(requests.every((url) => url === verticalUrl), 'the vertical page loads nothing from elsewhere', requests);
   check(consoleErrors.length === 0, 'no script errors on the vertical page', consoleErrors);
 
+  // Readings: an Aozora Bunko style text with --ruby sets them as <ruby>, and
+  // the control of a hole over a reading stands where the reading stands.
+  const rubyPage = path.join(work, 'ruby.html');
+  const rubyMade = spawnSync(exporter, [path.join(sourceDir, 'tests', 'data', 'aozora', 'momotaro.prj'), '--ruby',
+                                        '--html', rubyPage],
+                             { cwd: sourceDir, encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+  check(rubyMade.status === 0, 'the Aozora style text exports with readings', rubyMade.stderr);
+  const requestsBefore = requests.length;
+  const rubyLoaded = new Promise((resolve) => { loaded = resolve; });
+  await send('Page.navigate', { url: pathToFileURL(rubyPage).href });
+  await withTimeout(rubyLoaded, 20000, 'page load');
+  const ruby = await evaluate(`(() => {
+    const control = document.querySelectorAll('rt .blank input')[0];
+    const rubyElement = control.closest('ruby');
+    const base = document.createRange();
+    base.setStart(rubyElement, 0);
+    base.setEndBefore(rubyElement.querySelector('rt'));
+    const b = base.getBoundingClientRect();
+    const c = control.getBoundingClientRect();
+    return { readings: document.querySelectorAll('ruby rt').length, marks: /[《》｜]|［＃/.test(document.body.innerText),
+             list: document.body.innerText.includes('テキスト中に現れる記号'), base: base.toString(),
+             above: c.bottom <= b.top + 2, across: c.left < b.right && c.right > b.left,
+             label: control.getAttribute('aria-label') };
+  })()`);
+  check(ruby.readings > 20 && !ruby.marks && !ruby.list, 'the readings are set as ruby, with no mark of the notation', ruby);
+  check(ruby.base === '黍団子' && ruby.above && ruby.across, 'a reading hole\'s control stands over its base', ruby);
+  await type(Number(ruby.label.replace('空欄', '')), 'きびだんご');
+  await click('.check');
+  check(await evaluate(`document.querySelectorAll('rt .blank input')[0].closest('.blank').classList.contains('right')`),
+        'the reading written in its control is marked right');
+  check(requests.slice(requestsBefore).every((url) => url === pathToFileURL(rubyPage).href),
+        'the page with readings loads nothing from elsewhere', requests.slice(requestsBefore));
+
   await cdp.send('Browser.close').catch(() => {});
   if (failures && browserErrors) console.log(browserErrors.slice(-2000));
 }

@@ -11,9 +11,12 @@
 
 #include "DrawerFixture.h"
 #include "FixedWidthMeasurer.h"
+#include "RubySjis.h"
 #include "SjisText.h"
 #include "builder/ColumnSurface.h"
 #include "builder/ColumnText.h"
+#include "builder/RubyAssembly.h"
+#include "builder/RubyLayout.h"
 #include "builder/WorksheetDrawer.h"
 #include "text/SjisConstants.h"
 
@@ -291,6 +294,56 @@ TEST(ColumnSurfaceTest, MarginsKeepTheirSidesOfThePaper) {
   EXPECT_EQ(columns.PaperHeight() - columns.BottomMargin, 2100 - 20 - 300);
   // A point above a row lies right of its column.
   EXPECT_GT(columns.PaperX(10), columns.PaperX(20));
+}
+
+// Readings in columns: what the ruby layout sets above a row stands to the
+// right of its column on the paper, at half size, along the same stretch of
+// the column as its base.
+TEST(ColumnSurfaceTest, ReadingsStandRightOfTheirBasesAtHalfSize) {
+  // Characters as wide as half an em per byte, so a reading's are half the text's.
+  class EmWide : public TextMeasurer {
+   public:
+    double Width(std::string_view text, const FontSpec& font) const override {
+      return static_cast<double>(text.size()) * EmOf(font) / 2.0;
+    }
+  } m;
+  PreviewDocument paper(m);
+  FontSpec body;
+  body.height = -40;
+  ColumnSurface columns(paper, body);
+  columns.TopMargin = columns.BottomMargin = columns.LeftMargin = columns.RightMargin = 300;
+  columns.StartDocument();
+  columns.Canvas().SetFontHeight(-40);
+  std::vector<RubyLine> lines{RubyLineOf(test::RubySjis("吾輩《わがはい》は猫"))};
+  const int top = columns.TopMargin;
+  columns.DrawRubyLines(lines, nullptr, columns.LeftMargin, columns.PaperWidth() - columns.RightMargin, top,
+                        columns.PaperHeight() - columns.BottomMargin, 120);
+  EXPECT_TRUE(lines.empty());
+
+  std::vector<TextOp> texts;
+  for (const DrawOp& op : paper.Pages().at(0).ops) {
+    if (const auto* t = std::get_if<TextOp>(&op)) texts.push_back(*t);
+  }
+  const auto find = [&](const char* utf8) {
+    for (const TextOp& t : texts) {
+      if (t.text == test::RubySjis(utf8)) return t;
+    }
+    ADD_FAILURE() << utf8 << " not drawn";
+    return TextOp{};
+  };
+  const TextOp base = find("吾輩");
+  const TextOp reading = find("わがはい");
+  EXPECT_TRUE(base.vertical && reading.vertical);
+  EXPECT_EQ(base.font.height, -40);
+  EXPECT_EQ(reading.font.height, -20);
+  // The base's column takes the first column's place at the right margin; its
+  // reading's column stands right against it, from the same point down.
+  EXPECT_EQ(base.x + 40, 2100 - 300);
+  EXPECT_EQ(reading.x, base.x + 40);
+  EXPECT_EQ(reading.y, base.y);
+  EXPECT_EQ(base.y, 300);
+  // The surface's font is the text's again after the readings.
+  EXPECT_EQ(paper.CurrentFont().height, -40);
 }
 
 }  // namespace

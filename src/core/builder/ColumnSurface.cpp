@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "builder/RubyLayout.h"
 #include "builder/WrapLines.h"
 
 namespace qv {
@@ -79,6 +80,20 @@ int ColumnSurface::DrawTypesetLines(std::vector<SjisString>& list, Typesetting& 
                                     int right, int y, int bottom, int pitch) {
   return RecordColumns(
       WrapLines(list, left, right, y, bottom, pitch, columns_, paper_.CurrentFont(), &typesetting));
+}
+
+int ColumnSurface::DrawRubyLines(std::vector<RubyLine>& list, Typesetting* typesetting, int left, int right,
+                                 int y, int bottom, int pitch) {
+  const FontSpec font = paper_.CurrentFont();
+  const RubyWrapOutcome out = WrapRubyLines(list, left, right, y, bottom, pitch, columns_, font, typesetting);
+  const int readingHeight = ReadingFont(font).height;
+  for (const PlacedText& t : out.texts) {
+    // A reading is set in its own font, so that its column is as wide as its cell.
+    if (t.reading) paper_.Canvas().SetFontHeight(readingHeight);
+    DrawText(t.x, t.y, t.text);
+    if (t.reading) paper_.Canvas().SetFontHeight(font.height);
+  }
+  return out.y;
 }
 
 int ColumnSurface::TypesetRowCount(const SjisString& text, int left, int right) const {

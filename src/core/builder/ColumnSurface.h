@@ -47,6 +47,10 @@ class ColumnSurface : public PreviewSurface {
                        int pitch, int kinsokuLimit) override;
   int DrawTypesetLines(std::vector<SjisString>& list, Typesetting& typesetting, int left, int right,
                        int y, int bottom, int pitch) override;
+  // Readings stand to the right of their bases: what the ruby layout sets
+  // above a row is to the right of its column on the paper.
+  int DrawRubyLines(std::vector<RubyLine>& list, Typesetting* typesetting, int left, int right, int y,
+                    int bottom, int pitch) override;
   int TypesetRowCount(const SjisString& text, int left, int right) const override;
   void NewPage() override { paper_.NewPage(); }
   void EndDocument() override { paper_.EndDocument(); }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "builder/RubyLayout.h"
 #include "builder/WrapLines.h"
 
 namespace qv {
@@ -84,6 +85,16 @@ int PreviewDocument::DrawWrappedLines(std::vector<SjisString>& list, int left, i
 int PreviewDocument::DrawTypesetLines(std::vector<SjisString>& list, Typesetting& typesetting,
                                       int left, int right, int y, int bottom, int pitch) {
   return RecordRows(WrapLines(list, left, right, y, bottom, pitch, measurer_, canvas_.font, &typesetting));
+}
+
+int PreviewDocument::DrawRubyLines(std::vector<RubyLine>& list, Typesetting* typesetting, int left,
+                                   int right, int y, int bottom, int pitch) {
+  RubyWrapOutcome out = WrapRubyLines(list, left, right, y, bottom, pitch, measurer_, canvas_.font, typesetting);
+  const FontSpec readingFont = ReadingFont(canvas_.font);
+  for (PlacedText& t : out.texts) {
+    Record(TextOp{t.x, t.y, std::move(t.text), t.reading ? readingFont : canvas_.font, canvas_.brushClear});
+  }
+  return out.y;
 }
 
 int PreviewDocument::TypesetRowCount(const SjisString& text, int left, int right) const {

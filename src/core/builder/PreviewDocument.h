@@ -45,6 +45,8 @@ class PreviewDocument : public PreviewSurface {
                        int pitch, int kinsokuLimit) override;
   int DrawTypesetLines(std::vector<SjisString>& list, Typesetting& typesetting, int left, int right,
                        int y, int bottom, int pitch) override;
+  int DrawRubyLines(std::vector<RubyLine>& list, Typesetting* typesetting, int left, int right, int y,
+                    int bottom, int pitch) override;
   int TypesetRowCount(const SjisString& text, int left, int right) const override;
   void NewPage() override;
   void EndDocument() override;

@@ -6,6 +6,7 @@
 // choice line. The created-problem text is written as the blocks are drawn.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,10 @@ constexpr bool HasChoices(int pattern) { return pattern >= 1 && pattern <= 3; }
 SjisString JoinChoices(const std::vector<SjisString>& choices, std::size_t blanks);
 // Where each choice stands in JoinChoices(choices, blanks).
 std::vector<KeepSpan> ChoiceSpans(const std::vector<SjisString>& choices, std::size_t blanks);
+// The choice line with readings: the choices' notation set as readings, and
+// where each choice stands in it.
+RubyLine JoinRubyChoices(const std::vector<SjisString>& choices, std::size_t blanks,
+                         std::vector<KeepSpan>* spans = nullptr);
 
 // The text at the header's top left: "問題No." with the print number when it
 // is printed, then the version mark of a worksheet in several versions
@@ -82,6 +87,7 @@ class WorksheetDrawer {
     std::vector<SjisString> questionLines;
     std::vector<SjisString> answerLines;
     std::vector<SjisString> choices;
+    const RubySheets* ruby = nullptr;  // the lines with readings, when assembled
   };
 
   static std::vector<SetView> ViewsOf(const AssembledSets& sets);
@@ -92,6 +98,13 @@ class WorksheetDrawer {
   void ChangePage();
   void DrawBlock(std::vector<SjisString> list, bool choiceBlock, Sheet sheet,
                  Typesetting typesetting = {});
+  // DrawBlock for lines with readings.
+  void DrawRubyBlock(std::vector<RubyLine> list, bool choiceBlock, Sheet sheet, Typesetting typesetting = {});
+  // The page loop of a block: drawRows(rowsBottom) draws what fits and says
+  // whether the block is done.
+  void DrawRows(bool choiceBlock, Sheet sheet, const std::function<bool(int rowsBottom)>& drawRows);
+  // The set's text as drawn with readings on.
+  static std::vector<RubyLine> RubyLinesOf(const SetView& set, Sheet sheet);
   // Typeset: a new page before an instruction sentence when it and the first
   // row of its text (if any) do not fit on this one.
   void KeepSentenceWithText(const SjisString& sentence, bool textFollows);
