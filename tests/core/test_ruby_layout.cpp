@@ -57,10 +57,9 @@ TEST(RubyLayout, ReadingFontIsHalfTheText) {
 TEST(RubyLayout, AShortReadingIsCentredOverItsBase) {
   const RubyLine line = Notated("は漢字《かん》です");
   const auto pieces = LayRubyRow(line.text, line.rubies, EmWidth(), Font(40));
-  EXPECT_EQ(pieces, (std::vector<RubyPiece>{{0, RubySjis("は"), false},
-                                            {40, RubySjis("漢字"), false},
-                                            {60, RubySjis("かん"), true},  // 40 wide over 80
-                                            {120, RubySjis("です"), false}}));
+  // One piece for the row's text: nothing spreads it.
+  EXPECT_EQ(pieces, (std::vector<RubyPiece>{{0, RubySjis("は漢字です"), false},
+                                            {60, RubySjis("かん"), true}}));  // 40 wide over 80
 }
 
 TEST(RubyLayout, ALongReadingSpreadsItsBaseOneTwoOne) {
@@ -111,9 +110,8 @@ TEST(RubyLayout, ARowNeverBreaksInsideABase) {
   std::vector<RubyLine> list{Notated("あいう東京《とうきょ》え")};
   const RubyWrapOutcome out = WrapRubyLines(list, 0, 160, 0, 2000, 60, EmWidth(), Font(40));
   EXPECT_EQ(TextsOf(out), (std::vector<Text>{{0, 0, RubySjis("あいう"), false},
-                                             {0, 60, RubySjis("東京"), false},
-                                             {0, 40, RubySjis("とうきょ"), true},
-                                             {80, 60, RubySjis("え"), false}}));
+                                             {0, 60, RubySjis("東京え"), false},
+                                             {0, 40, RubySjis("とうきょ"), true}}));
 }
 
 TEST(RubyLayout, ASpreadBaseTakesItsWidthInTheRow) {
@@ -151,8 +149,7 @@ TEST(RubyLayout, TypesetRowsKeepBracketsAndBasesWhole) {
   Typesetting typesetting;
   const RubyWrapOutcome out = WrapRubyLines(list, 0, 160, 0, 2000, 60, EmWidth(), Font(40), &typesetting);
   EXPECT_EQ(TextsOf(out), (std::vector<Text>{{0, 0, RubySjis("あいう"), false},
-                                             {0, 60, RubySjis("(  )"), false},
-                                             {80, 60, RubySjis("漢字"), false},
+                                             {0, 60, RubySjis("(  )漢字"), false},
                                              {90, 40, RubySjis("かんじ"), true}}));
 }
 

@@ -24,11 +24,6 @@ struct Spread {
   double extra = 0;
 };
 
-// How much wider a reading makes its base: what the reading is longer.
-double SpreadOf(const TextMeasurer& measurer, std::string_view base, const SjisString& reading,
-                const FontSpec& font, const FontSpec& readingFont) {
-  return std::max(0.0, measurer.Width(reading, readingFont) - measurer.Width(base, font));
-}
 
 std::size_t CharCount(std::string_view text) {
   std::size_t n = 0;
@@ -134,7 +129,8 @@ int RubyRowDrop(const FontSpec& font, int pitch) {
 }
 
 std::vector<RubyPiece> LayRubyRow(std::string_view row, const std::vector<Ruby>& rubies,
-                                  const TextMeasurer& measurer, const FontSpec& font) {
+                                  const TextMeasurer& measurer, const FontSpec& font,
+                                  const std::vector<double>* readingWidths) {
   std::vector<RubyPiece> pieces;
   if (rubies.empty()) {
     if (!row.empty()) pieces.push_back({0, SjisString(row), false});
@@ -144,17 +140,31 @@ std::vector<RubyPiece> LayRubyRow(std::string_view row, const std::vector<Ruby>&
   const RowAdvances advances(row, measurer, font);
   double shift = 0;  // what the spread bases before add
   std::size_t pos = 0;
-  for (const Ruby& ruby : rubies) {
-    if (ruby.begin > pos) pieces.push_back({advances.At(pos) + shift, SjisString(row.substr(pos, ruby.begin - pos))});
+  // Text that runs on where the text before ends (no spread base between)
+  // joins its piece: a row is drawn in as few pieces as its spread bases allow.
+  std::size_t open = std::string::npos;  // the piece text runs on in
+  const auto addText = [&](std::size_t begin, std::size_t end) {
+    if (open != std::string::npos) {
+      pieces[open].text.append(row.substr(begin, end - begin));
+    } else {
+      open = pieces.size();
+      pieces.push_back({advances.At(begin) + shift, SjisString(row.substr(begin, end - begin))});
+    }
+  };
+  for (std::size_t k = 0; k < rubies.size(); ++k) {
+    const Ruby& ruby = rubies[k];
+    if (ruby.begin > pos) addText(pos, ruby.begin);
     const std::string_view base = row.substr(ruby.begin, ruby.end - ruby.begin);
     const double start = advances.At(ruby.begin) + shift;
     const double baseWidth = advances.At(ruby.end) - advances.At(ruby.begin);
-    const double readingWidth = measurer.Width(ruby.reading, readingFont);
+    const double readingWidth =
+        readingWidths && k < readingWidths->size() ? (*readingWidths)[k] : measurer.Width(ruby.reading, readingFont);
     const double extra = std::max(0.0, readingWidth - baseWidth);
     if (extra == 0) {
-      pieces.push_back({start, SjisString(base)});
+      addText(ruby.begin, ruby.end);
       pieces.push_back({start + (baseWidth - readingWidth) / 2, ruby.reading, true});
     } else {
+      open = std::string::npos;
       // 1:2:1: half a share before the first character and after the last.
       const double n = static_cast<double>(CharCount(base));
       std::size_t i = 0;
@@ -170,7 +180,7 @@ std::vector<RubyPiece> LayRubyRow(std::string_view row, const std::vector<Ruby>&
     shift += extra;
     pos = ruby.end;
   }
-  if (pos < row.size()) pieces.push_back({advances.At(pos) + shift, SjisString(row.substr(pos))});
+  if (pos < row.size()) addText(pos, row.size());
   return pieces;
 }
 
@@ -199,11 +209,14 @@ RubyWrapOutcome WrapRubyLines(std::vector<RubyLine>& list, int left, int right, 
       ++consumed;
       continue;
     }
+    // A base is as wide as its reading when that is longer.
     std::vector<Spread> spreads;
+    std::vector<double> readingWidths;
     std::vector<KeepSpan> bases;
     for (const Ruby& ruby : head.rubies) {
       const std::string_view base = std::string_view(head.text).substr(ruby.begin, ruby.end - ruby.begin);
-      spreads.push_back({ruby.begin, ruby.end, SpreadOf(measurer, base, ruby.reading, font, readingFont)});
+      readingWidths.push_back(measurer.Width(ruby.reading, readingFont));
+      spreads.push_back({ruby.begin, ruby.end, std::max(0.0, readingWidths.back() - measurer.Width(base, font))});
       bases.push_back({ruby.begin, ruby.end});
     }
     std::vector<KeepSpan> keep;
@@ -224,6 +237,7 @@ RubyWrapOutcome WrapRubyLines(std::vector<RubyLine>& list, int left, int right, 
                                     : WrapRowLength(rest, width, spread, font);
       // Not inside a base: before it, unless it alone is wider than a row.
       std::vector<Ruby> rowRubies;
+      std::vector<double> rowReadingWidths;
       for (std::size_t k = nextRuby; k < head.rubies.size(); ++k) {
         Ruby& ruby = head.rubies[k];
         if (ruby.begin >= done + len) break;
@@ -235,7 +249,10 @@ RubyWrapOutcome WrapRubyLines(std::vector<RubyLine>& list, int left, int right, 
           ruby.reading.clear();  // split over rows: no reading
           continue;
         }
-        if (!ruby.reading.empty()) rowRubies.push_back({ruby.begin - done, ruby.end - done, ruby.reading});
+        if (!ruby.reading.empty()) {
+          rowRubies.push_back({ruby.begin - done, ruby.end - done, ruby.reading});
+          rowReadingWidths.push_back(readingWidths[k]);
+        }
       }
       const bool readings = !rowRubies.empty();
       if (!rowFits(readings)) {
@@ -244,7 +261,7 @@ RubyWrapOutcome WrapRubyLines(std::vector<RubyLine>& list, int left, int right, 
       }
       if (readings) moved += drop;
       const int rowY = ClampToInt(y + r * pitch + moved);
-      for (RubyPiece& piece : LayRubyRow(rest.substr(0, len), rowRubies, measurer, font)) {
+      for (RubyPiece& piece : LayRubyRow(rest.substr(0, len), rowRubies, measurer, font, &rowReadingWidths)) {
         const int x = ClampToInt(left + std::llround(piece.along));
         const int pieceY = piece.reading ? ClampToInt(rowY + std::llround(rise)) : rowY;
         out.texts.push_back({x, pieceY, std::move(piece.text), piece.reading});

@@ -46,10 +46,12 @@ struct RubyPiece {
 };
 
 // Lays out one row: its text and the readings over it (offsets of row). The
-// text between readings is one piece; a base is one piece, or one per
-// character when its reading spreads it.
+// row's text is one piece, except that a base its reading spreads is set one
+// piece per character, and the text after it a piece of its own. readingWidths, when given, holds the
+// readings' widths in the reading font, one per ruby.
 std::vector<RubyPiece> LayRubyRow(std::string_view row, const std::vector<Ruby>& rubies,
-                                  const TextMeasurer& measurer, const FontSpec& font);
+                                  const TextMeasurer& measurer, const FontSpec& font,
+                                  const std::vector<double>* readingWidths = nullptr);
 
 // A text placed on the page: left edge at x, top of its cell at y.
 struct PlacedText {
