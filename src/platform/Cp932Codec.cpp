@@ -1,133 +1,18 @@
 #include "Cp932Codec.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <mutex>
-#include <vector>
-
 #include "files/Utf8Validity.h"
+#include "text/Cp932Tables.h"
 #include "text/Sjis.h"
-#include <stdexcept>
 
 namespace qv {
 namespace {
 
-class IconvConverter {
- public:
-  IconvConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
-  }
-  ~IconvConverter() { iconv_close(cd_); }
-  IconvConverter(const IconvConverter&) = delete;
-  IconvConverter& operator=(const IconvConverter&) = delete;
-
-  // Converts in; at every sequence the converter refuses, calls onBad(offset)
-  // which returns the bytes to emit and how many input bytes to skip.
-  template <typename OnBad>
-  std::string Convert(std::string_view in, OnBad onBad) const {
-    std::lock_guard lock(mutex_);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::string out;
-    out.resize(in.size() * 2 + 16);
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    std::size_t outUsed = 0;
-    while (inLeft > 0) {
-      char* outPtr = out.data() + outUsed;
-      std::size_t outLeft = out.size() - outUsed;
-      const std::size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-      outUsed = out.size() - outLeft;
-      if (rc != static_cast<std::size_t>(-1)) break;
-      if (errno == E2BIG) {
-        out.resize(out.size() * 2);
-        continue;
-      }
-      // EILSEQ or EINVAL: an invalid or incomplete sequence at inPtr.
-      const std::size_t offset = in.size() - inLeft;
-      auto [replacement, skip] = onBad(offset);
-      out.resize(outUsed);
-      out += replacement;
-      outUsed = out.size();
-      out.resize(outUsed + inLeft * 2 + 16);
-      skip = std::min(skip, inLeft);
-      inPtr += skip;
-      inLeft -= skip;
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    }
-    out.resize(outUsed);
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-  mutable std::mutex mutex_;
-};
-
-// 〜 WAVE DASH, − MINUS SIGN, — EM DASH, ‖ DOUBLE VERTICAL LINE, ¢, £, ¬.
-// (iconv also writes ¥ and ‾ as 0x5C and 0x7E; those stay "?", since 0x5C is
-// the path separator and the backslash in these files.)
-constexpr char16_t kOneWayCharacters[] = {0x301C, 0x2212, 0x2014, 0x2016, 0x00A2, 0x00A3, 0x00AC};
-
-// Conversion through tables. The tables are filled once from iconv (glibc's
-// "CP932", the Microsoft mapping), which stays the authority on the mapping;
-// converting a text is then a lookup per character, many times faster than
-// iconv on megabyte texts.
+// Conversion through the tables of text/Cp932Tables.h, the same on every
+// system: a lookup per character, many times faster than iconv on megabyte
+// texts.
 class TableCp932Codec final : public Cp932Codec {
  public:
-  TableCp932Codec() : decode_(65536, 0), encode_(65536, 0) {
-    const IconvConverter decoder{"UTF-8", "CP932"};
-    const IconvConverter encoder{"CP932", "UTF-8"};
-    auto decodeOne = [&](std::string_view bytes) -> char16_t {
-      bool bad = false;
-      const std::string utf8 = decoder.Convert(bytes, [&](std::size_t) {
-        bad = true;
-        return std::pair<std::string, std::size_t>("", bytes.size());
-      });
-      const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-      return (bad || text.size() != 1) ? char16_t{0} : text[0].unicode();
-    };
-    // Single bytes, then every lead byte with every trail byte.
-    for (int b = 0; b < 256; ++b) {
-      if (IsLeadByte(static_cast<unsigned char>(b))) continue;
-      const char c = static_cast<char>(b);
-      decode_[static_cast<std::size_t>(b)] = b == 0 ? char16_t{0} : decodeOne(std::string_view(&c, 1));
-    }
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
-      for (int trail = 0x40; trail <= 0xFC; ++trail) {
-        if (!IsTrailByte(static_cast<unsigned char>(trail))) continue;
-        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        decode_[static_cast<std::size_t>(lead << 8 | trail)] = decodeOne(std::string_view(pair, 2));
-      }
-    }
-    // The code iconv writes for u; 0 when it has none.
-    auto encodeOne = [&](char16_t u) -> std::uint16_t {
-      const QByteArray utf8 = QString(QChar(u)).toUtf8();
-      bool bad = false;
-      const std::string bytes = encoder.Convert(
-          std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), [&](std::size_t) {
-            bad = true;
-            return std::pair<std::string, std::size_t>("", static_cast<std::size_t>(utf8.size()));
-          });
-      if (bad || bytes.empty() || bytes.size() > 2) return 0;
-      return bytes.size() == 1 ? static_cast<unsigned char>(bytes[0])
-                               : static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                                            static_cast<unsigned char>(bytes[1]));
-    };
-    // Encoding: each character the decoder produces, encoded by iconv (some
-    // characters have several codes; iconv picks the one to write).
-    for (std::size_t code = 1; code < decode_.size(); ++code) {
-      const char16_t u = decode_[code];
-      if (u != 0 && encode_[u] == 0) encode_[u] = encodeOne(u);
-    }
-    // Characters that text from other systems carries where Windows writes
-    // their full-width look-alikes: they are written with the look-alike's
-    // code, as iconv's CP932 does, and read back as the look-alike.
-    for (const char16_t u : kOneWayCharacters) encode_[u] = encodeOne(u);
-  }
+  TableCp932Codec() : tables_(cp932::Tables::Get()) {}
 
   EncodeResult Encode(const QString& text) const override {
     EncodeResult result;
@@ -140,7 +25,7 @@ class TableCp932Codec final : public Cp932Codec {
         result.bytes.push_back('\0');
         continue;
       }
-      const std::uint16_t code = data[i].isSurrogate() ? 0 : encode_[u];
+      const std::uint16_t code = data[i].isSurrogate() ? 0 : tables_.Encode(u);
       if (code == 0) {
         const bool pair = data[i].isHighSurrogate() && i + 1 < n && data[i + 1].isLowSurrogate();
         const QString ch(data + i, pair ? 2 : 1);
@@ -170,10 +55,10 @@ class TableCp932Codec final : public Cp932Codec {
       if (c == 0) {
         u = 0;
       } else if (IsLeadByte(c) && i + 1 < bytes.size() && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
-        u = decode_[static_cast<std::size_t>(c) << 8 | static_cast<unsigned char>(bytes[i + 1])];
+        u = tables_.Decode(static_cast<std::uint16_t>(c << 8 | static_cast<unsigned char>(bytes[i + 1])));
         len = 2;
       } else if (!IsLeadByte(c)) {
-        u = decode_[c];
+        u = tables_.Decode(c);
       }
       if (u == 0 && c != 0) {
         // An invalid sequence: only its first byte is skipped, so that an
@@ -190,8 +75,7 @@ class TableCp932Codec final : public Cp932Codec {
   }
 
  private:
-  std::vector<char16_t> decode_;       // code (single byte, or lead << 8 | trail) -> UTF-16; 0: none
-  std::vector<std::uint16_t> encode_;  // UTF-16 -> code; 0: none
+  const cp932::Tables& tables_;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Conversion between Unicode and code page 932 (Shift-JIS with the Microsoft
-// mapping: ① to ⑳ are 0x8740 to 0x8753, 0x8160 is ～ U+FF5E). One small
-// interface, so that a Windows build can use the system's own conversion.
+// mapping: ① to ⑳ are 0x8740 to 0x8753, 0x8160 is ～ U+FF5E). The same
+// tables on every system (text/Cp932Tables.h), so that Linux and Windows
+// write the same bytes.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ class Cp932Codec {
   virtual EncodeResult Encode(const QString& text) const = 0;
   virtual DecodeResult Decode(std::string_view bytes) const = 0;
 
-  // The codec of this platform (glibc iconv "CP932" here).
+  // The codec (the tables of text/Cp932Tables.h).
   static const Cp932Codec& Instance();
 };
 

@@ -25,6 +25,14 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ignored;
+    // Windows does not delete a read-only file: tests make some.
+    for (auto it = std::filesystem::recursive_directory_iterator(dir_, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+      if (!it->is_symlink(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ignored);
+      }
+    }
     std::filesystem::remove_all(dir_, ignored);
   }
   TempFolder(const TempFolder&) = delete;

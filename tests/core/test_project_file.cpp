@@ -139,14 +139,14 @@ TEST_F(ProjectFiles, WritingReplacesAnExistingProject) {
 
 TEST_F(ProjectFiles, FailedWriteNamesTheProjectFileAndKeepsTheOldOne) {
   Put("set1.prj", "old");
-  test::FailingFileOps ops(test::FailingFileOps::Step::Write, "set1.prj", ENOSPC);
+  test::FailingFileOps ops(test::FailingFileOps::Step::Write, "set1.prj", file_errors::kDiskFull);
   try {
     WriteProjectFile(PathOf("set1.txt"), DefaultProject(), nullptr, ops);
     FAIL() << "no error";
   } catch (const AppError& e) {
     EXPECT_EQ(e.kind(), AppError::Kind::CannotCreate);
     EXPECT_EQ(e.subject(), PathOf("set1.prj"));
-    EXPECT_EQ(e.detail(), SystemReason(ENOSPC));
+    EXPECT_EQ(e.detail(), FileErrorText(file_errors::kDiskFull));
   }
   EXPECT_EQ(Get("set1.prj"), "old");
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"set1.prj"});

@@ -3,13 +3,15 @@
 // every file to delete is gone) or every file stays exactly as it was.
 //
 //   1. Every target is checked first: a folder, or a file the user made
-//      read-only (no write permission bit, or no write access), stops the
-//      whole change before anything is written.
+//      read-only (no write permission bit or the read-only attribute, or no
+//      write access), stops the whole change before anything is written.
 //   2. Every new content goes to a temporary file beside its target, is
-//      flushed to disk (fsync) and gets the target's mode bits.
+//      flushed to disk and gets the target's mode bits (attributes).
 //   3. Only when all are complete, each temporary file is renamed over its
 //      target and the folders are flushed; then the files to delete go. A
 //      failure here puts the earlier files back.
+//
+// The system's part is in SystemFiles.h, one implementation per system.
 //
 // A target that is a symbolic link is written through to the file it points
 // at (the link stays a link). Any failure throws AppError::CannotCreate naming
@@ -19,22 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "files/SystemFiles.h"
 #include "files/TextFile.h"
 
 namespace qv {
-
-// The system calls the writer makes, behind a seam so that tests can make one
-// of them fail. Each returns 0 (Write: the bytes written) or -1 with errno.
-class FileOps {
- public:
-  virtual ~FileOps() = default;
-  virtual long Write(int fd, const char* data, std::size_t size);
-  virtual int Sync(int fd);
-  virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
-
-  // The operations of the running system.
-  static FileOps& System();
-};
 
 struct FileChange {
   FileRef file;
