@@ -4,25 +4,9 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include <hb-ot.h>
-#include <hb.h>
 
 namespace qv {
 namespace {
-
-// HarfBuzz reads the font's tables from the QRawFont; each blob owns a copy.
-hb_blob_t* TableOf(hb_face_t*, hb_tag_t tag, void* userData) {
-  const QRawFont& raw = *static_cast<const QRawFont*>(userData);
-  char name[5] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
-                  static_cast<char>(tag >> 8), static_cast<char>(tag), 0};
-  auto* data = new QByteArray(raw.fontTable(name));
-  if (data->isEmpty()) {
-    delete data;
-    return nullptr;
-  }
-  return hb_blob_create(data->constData(), static_cast<unsigned>(data->size()), HB_MEMORY_MODE_READONLY,
-                        data, [](void* p) { delete static_cast<QByteArray*>(p); });
-}
 
 // Whether transform maps outline `from` onto outline `to`, point by point,
 // within tolerance pixels.
@@ -64,14 +48,9 @@ bool Near(double a, double b, double tolerance) { return std::abs(a - b) <= tole
 
 }  // namespace
 
-VerticalGlyphs::VerticalGlyphs(const QRawFont& raw) : raw_(raw) {
-  hb_face_t* face = hb_face_create_for_tables(TableOf, &raw_, nullptr);
-  hb_face_set_upem(face, static_cast<unsigned>(raw_.unitsPerEm()));
-  font_ = hb_font_create(face);
-  hb_face_destroy(face);
-}
+VerticalGlyphs::VerticalGlyphs(const QRawFont& raw) : raw_(raw), shaper_(raw_) {}
 
-VerticalGlyphs::~VerticalGlyphs() { hb_font_destroy(font_); }
+VerticalGlyphs::~VerticalGlyphs() = default;
 
 const VerticalGlyphs::Form& VerticalGlyphs::Of(char32_t character) {
   auto it = forms_.find(character);
@@ -83,8 +62,9 @@ const VerticalGlyphs::Form& VerticalGlyphs::Fitted(char32_t character, char32_t 
   auto it = fitted_.find(character);
   if (it != fitted_.end()) return it->second;
   Form form = Of(shape);
-  hb_codepoint_t own = 0;
-  if (hb_font_get_nominal_glyph(font_, character, &own)) {
+  const VerticalShaper::Result self = shaper_.Shape(character);
+  const quint32 own = self.nominal;
+  if (self.mapped) {
     const QRectF target = form.transform.mapRect(raw_.pathForGlyph(form.glyph).boundingRect());
     const QRectF from = raw_.pathForGlyph(own).boundingRect();
     if (!from.isEmpty() && !target.isEmpty()) {
@@ -99,31 +79,18 @@ const VerticalGlyphs::Form& VerticalGlyphs::Fitted(char32_t character, char32_t 
 
 VerticalGlyphs::Form VerticalGlyphs::Shape(char32_t character) const {
   Form form;
-  hb_buffer_t* buffer = hb_buffer_create();
-  const uint32_t text[1] = {character};
-  hb_buffer_add_utf32(buffer, text, 1, 0, 1);
-  hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
-  hb_buffer_set_script(buffer, HB_SCRIPT_HAN);
-  hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
-  hb_shape(font_, buffer, nullptr, 0);
-  unsigned count = 0;
-  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-  hb_codepoint_t nominal = 0;
-  const bool mapped = hb_font_get_nominal_glyph(font_, character, &nominal);
-  if (count == 1) {
-    // HarfBuzz places the glyph's origin from the vertical origin (the cell's
-    // top centre) in font units, y upwards.
-    const double scale = raw_.pixelSize() / raw_.unitsPerEm();
-    form.glyph = info[0].codepoint;
-    form.origin = QPointF(pos[0].x_offset * scale, -pos[0].y_offset * scale);
-    form.vertical = mapped && form.glyph != nominal;
-  } else if (mapped) {
-    form.glyph = nominal;
-    form.origin = QPointF(-raw_.averageCharWidth() / 2, raw_.ascent());
+  const VerticalShaper::Result shaped = shaper_.Shape(character);
+  const quint32 nominal = shaped.nominal;
+  form.glyph = shaped.glyph;
+  form.origin = shaped.origin;
+  form.vertical = shaped.mapped && shaped.glyph != nominal;
+  if (!form.vertical) {
+    // No vertical glyph given: the shaper may still turn or move the
+    // character's own.
+    form.transform = shaped.transform;
+    form.vertical = form.copied = !shaped.transform.isIdentity();
+    return form;
   }
-  hb_buffer_destroy(buffer);
-  if (!form.vertical) return form;
 
   const QPainterPath from = raw_.pathForGlyph(nominal);
   const QPainterPath to = raw_.pathForGlyph(form.glyph);

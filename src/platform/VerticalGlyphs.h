@@ -1,5 +1,5 @@
 #pragma once
-// The vertical forms of one font, as HarfBuzz shapes a character top to
+// The vertical forms of one font, as VerticalShaper shapes a character top to
 // bottom with the font's `vert` feature (Qt has no vertical layout): the glyph
 // that stands in the cell and where its origin lies below the cell's top
 // centre.
@@ -15,7 +15,7 @@
 #include <memory>
 #include <unordered_map>
 
-struct hb_font_t;
+#include "VerticalShaper.h"
 
 namespace qv {
 
@@ -47,7 +47,7 @@ class VerticalGlyphs {
   Form Shape(char32_t character) const;
 
   QRawFont raw_;
-  hb_font_t* font_ = nullptr;
+  VerticalShaper shaper_;
   std::unordered_map<char32_t, Form> forms_;
   std::unordered_map<char32_t, Form> fitted_;  // by character
 };

@@ -37,7 +37,7 @@ void ColumnSurface::StartDocument() {
 int ColumnSurface::PaperWidth() const { return paper_.PaperHeight(); }
 
 int ColumnSurface::PaperHeight() const {
-  const double column = ColumnCellLength(paper_.Measurer(), bodyFont_);
+  const double column = columns_.CellLength(bodyFont_);
   return ClampToInt(paper_.PaperWidth() - Rounded(column));
 }
 
@@ -45,7 +45,7 @@ int ColumnSurface::PaperX(int y) const { return ClampToInt(static_cast<long long
 
 void ColumnSurface::DrawText(int x, int y, const SjisString& text) {
   // The column's right edge stands where the row's top was.
-  const double cell = ColumnCellLength(paper_.Measurer(), paper_.CurrentFont());
+  const double cell = columns_.CellLength(paper_.CurrentFont());
   paper_.DrawColumnText(ClampToInt(PaperX(y) - Rounded(cell)), PaperY(x), text);
 }
 

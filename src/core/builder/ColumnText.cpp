@@ -1,5 +1,7 @@
 #include "builder/ColumnText.h"
 
+#include <algorithm>
+
 #include "text/Sjis.h"
 
 namespace qv {
@@ -31,8 +33,12 @@ std::size_t CombinedDigitsAtEnd(std::string_view run) {
   return sign ? digits : 0;
 }
 
-std::vector<ColumnUnit> ColumnUnitsOf(std::string_view text) {
-  std::vector<ColumnUnit> units;
+namespace {
+
+// Calls f(unit) for each unit of the text in order (offsets and advances 0),
+// without keeping them.
+template <class F>
+void ForEachUnit(std::string_view text, F&& f) {
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t len = CharLength(text, pos);
     ColumnUnit unit{pos, pos + len, ColumnUnitKind::Upright};
@@ -49,14 +55,22 @@ std::vector<ColumnUnit> ColumnUnitsOf(std::string_view text) {
           // A number after a sign ("No.12"): the sign lies turned, the
           // number stands upright.
           unit.end -= digits;
-          units.push_back(unit);
+          f(unit);
           unit = ColumnUnit{unit.end, unit.end + digits, ColumnUnitKind::Combined};
         }
       }
     }
     pos = unit.end;
-    units.push_back(unit);
+    f(unit);
   }
+}
+
+}  // namespace
+
+std::vector<ColumnUnit> ColumnUnitsOf(std::string_view text) {
+  std::vector<ColumnUnit> units;
+  units.reserve(text.size() / 2 + 1);
+  ForEachUnit(text, [&units](const ColumnUnit& unit) { units.push_back(unit); });
   return units;
 }
 
@@ -64,57 +78,77 @@ double ColumnCellLength(const TextMeasurer& rowMeasurer, const FontSpec& font) {
   return rowMeasurer.Width(kFullWidthProbe, font);
 }
 
-std::vector<ColumnUnit> LayOutColumn(std::string_view text, const TextMeasurer& rowMeasurer,
-                                     const FontSpec& font) {
-  std::vector<ColumnUnit> units = ColumnUnitsOf(text);
-  const double cell = ColumnCellLength(rowMeasurer, font);
+namespace {
+
+// The lengths down the column of the text's prefixes, one per character,
+// and, when asked for, its units with their offsets and advances. Half-width
+// runs are as long as they are wide: their widths come from one measuring of
+// the whole text, taken only when the first such run comes.
+std::vector<double> ColumnPrefixes(std::string_view text, const TextMeasurer& rows, const FontSpec& font,
+                                   double cell, std::vector<ColumnUnit>* laid) {
+  std::vector<double> row;
+  bool rowMeasured = false;
+  auto rowAt = [&row](std::size_t i) { return i < row.size() ? row[i] : (row.empty() ? 0.0 : row.back()); };
+  std::vector<double> lengths;
+  lengths.reserve(text.size());
   double at = 0.0;
-  for (ColumnUnit& unit : units) {
+  ForEachUnit(text, [&](ColumnUnit unit) {
     unit.offset = at;
-    switch (unit.kind) {
-      case ColumnUnitKind::Upright:
-      case ColumnUnitKind::Combined: unit.advance = cell; break;
-      case ColumnUnitKind::Turned:
-      case ColumnUnitKind::Blank:
-        unit.advance = rowMeasurer.Width(text.substr(unit.begin, unit.end - unit.begin), font);
-        break;
-    }
-    at += unit.advance;
-  }
-  return units;
-}
-
-double ColumnMeasurer::Width(std::string_view text, const FontSpec& font) const {
-  const std::vector<ColumnUnit> units = LayOutColumn(text, rows_, font);
-  return units.empty() ? 0.0 : units.back().offset + units.back().advance;
-}
-
-std::vector<double> ColumnMeasurer::PrefixWidths(std::string_view text, const FontSpec& font) const {
-  std::vector<double> widths;
-  widths.reserve(text.size());
-  const double cell = ColumnCellLength(rows_, font);
-  double at = 0.0;
-  for (const ColumnUnit& unit : ColumnUnitsOf(text)) {
-    const std::string_view part = text.substr(unit.begin, unit.end - unit.begin);
+    const std::size_t bytes = unit.end - unit.begin;
     switch (unit.kind) {
       case ColumnUnitKind::Upright:
         at += cell;
-        widths.push_back(at);
+        lengths.push_back(at);
         break;
       case ColumnUnitKind::Combined:
         at += cell;
-        for (std::size_t i = 0; i < part.size(); ++i) widths.push_back(at);
+        lengths.insert(lengths.end(), bytes, at);
         break;
       case ColumnUnitKind::Turned:
       case ColumnUnitKind::Blank: {
-        const std::vector<double> run = rows_.PrefixWidths(part, font);
-        for (const double w : run) widths.push_back(at + w);
-        at += run.empty() ? 0.0 : run.back();
+        if (!rowMeasured) {
+          row = rows.PrefixWidths(text, font);
+          rowMeasured = true;
+        }
+        // Single-byte characters: one character per byte.
+        const std::size_t first = lengths.size();
+        const double before = first == 0 ? 0.0 : rowAt(first - 1);
+        for (std::size_t i = 0; i < bytes; ++i) lengths.push_back(unit.offset + rowAt(first + i) - before);
+        at = lengths.back();
         break;
       }
     }
+    unit.advance = at - unit.offset;
+    if (laid) laid->push_back(unit);
+  });
+  return lengths;
+}
+
+}  // namespace
+
+std::vector<ColumnUnit> LayOutColumn(std::string_view text, const TextMeasurer& rowMeasurer,
+                                     const FontSpec& font) {
+  std::vector<ColumnUnit> units;
+  ColumnPrefixes(text, rowMeasurer, font, ColumnCellLength(rowMeasurer, font), &units);
+  return units;
+}
+
+double ColumnMeasurer::CellLength(const FontSpec& font) const {
+  if (!cellKnown_ || !(cellFont_ == font)) {
+    cellFont_ = font;
+    cell_ = ColumnCellLength(rows_, font);
+    cellKnown_ = true;
   }
-  return widths;
+  return cell_;
+}
+
+double ColumnMeasurer::Width(std::string_view text, const FontSpec& font) const {
+  const std::vector<double> lengths = ColumnPrefixes(text, rows_, font, CellLength(font), nullptr);
+  return lengths.empty() ? 0.0 : lengths.back();
+}
+
+std::vector<double> ColumnMeasurer::PrefixWidths(std::string_view text, const FontSpec& font) const {
+  return ColumnPrefixes(text, rows_, font, CellLength(font), nullptr);
 }
 
 }  // namespace qv

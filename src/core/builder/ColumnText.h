@@ -65,9 +65,14 @@ class ColumnMeasurer : public TextMeasurer {
   std::vector<double> PrefixWidths(std::string_view textSjis, const FontSpec& font) const override;
 
   const TextMeasurer& RowMeasurer() const { return rows_; }
+  // ColumnCellLength, kept for the last font asked for.
+  double CellLength(const FontSpec& font) const;
 
  private:
   const TextMeasurer& rows_;
+  mutable FontSpec cellFont_;
+  mutable double cell_ = 0.0;
+  mutable bool cellKnown_ = false;
 };
 
 }  // namespace qv
