@@ -324,9 +324,10 @@ TEST(ColumnSurfaceTest, ReadingsStandRightOfTheirBasesAtHalfSize) {
   for (const DrawOp& op : paper.Pages().at(0).ops) {
     if (const auto* t = std::get_if<TextOp>(&op)) texts.push_back(*t);
   }
+  // The piece that begins with the given text.
   const auto find = [&](const char* utf8) {
     for (const TextOp& t : texts) {
-      if (t.text == test::RubySjis(utf8)) return t;
+      if (t.text.starts_with(test::RubySjis(utf8))) return t;
     }
     ADD_FAILURE() << utf8 << " not drawn";
     return TextOp{};

@@ -51,7 +51,7 @@ std::vector<Text> TextsOf(const RubyWrapOutcome& out) {
 TEST(RubyLayout, ReadingFontIsHalfTheText) {
   EXPECT_EQ(ReadingFont(Font(40)).height, -20);
   EXPECT_EQ(ReadingFont(Font(37)).height, -19);
-  EXPECT_EQ(ReadingFont(FontSpec{.height = 30}).height, 15);
+  EXPECT_EQ(ReadingFont(FontSpec{.name = {}, .height = 30}).height, 15);
 }
 
 TEST(RubyLayout, AShortReadingIsCentredOverItsBase) {
