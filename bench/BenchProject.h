@@ -12,6 +12,7 @@
 #include "files/ProjectFile.h"
 #include "files/QuestionFileSet.h"
 #include "files/TextFile.h"
+#include "text/RubyNotation.h"
 #include "text/SjisConstants.h"
 
 namespace qv::bench {
@@ -20,8 +21,32 @@ inline constexpr int kSets = 100;
 inline constexpr int kHoles = 20;
 inline constexpr int kDecoys = 10;
 
+// The text with a reading in the Aozora Bunko notation after every run of
+// kanji: two hiragana per kanji.
+inline SjisString WithReadings(std::string_view text) {
+  constexpr std::string_view kKana = "\x82\xE6\x82\xDD";  // よみ
+  SjisString out;
+  std::size_t run = 0;  // kanji in the run just written
+  for (std::size_t pos = 0; pos <= text.size();) {
+    const bool kanji = pos < text.size() && BaseKindOf(text.substr(pos)) == BaseKind::Kanji;
+    if (!kanji && run > 0) {
+      out += "\x81\x73";  // 《
+      for (std::size_t i = 0; i < run; ++i) out += kKana;
+      out += "\x81\x74";  // 》
+      run = 0;
+    }
+    if (pos == text.size()) break;
+    const std::size_t len = CharLength(text, pos);
+    out.append(text.substr(pos, len));
+    if (kanji) ++run;
+    pos += len;
+  }
+  return out;
+}
+
 // One set: 20 lines of Japanese sentences around a term; each term a hole.
-inline void WriteBenchSet(const std::filesystem::path& dir, int set) {
+// With readings, every run of kanji carries one.
+inline void WriteBenchSet(const std::filesystem::path& dir, int set, bool readings = false) {
   SjisString text;
   std::vector<std::string> terms;
   for (int line = 0; line < kHoles; ++line) {
@@ -30,6 +55,7 @@ inline void WriteBenchSet(const std::filesystem::path& dir, int set) {
     text += SjisString(sjis::kDefaultSentence1) + " " + term + " " +
             SjisString(sjis::kDefaultSentence3) + "\r\n";
   }
+  if (readings) text = WithReadings(text);
   QuestionDocument doc;
   doc.LoadText(text);
   for (const std::string& term : terms) doc.MakeHole(doc.Text().find(term), term.size());
@@ -45,10 +71,11 @@ inline void WriteBenchSet(const std::filesystem::path& dir, int set) {
 }
 
 // Writes the sets into dir and returns the rows of the selection list.
-inline std::vector<SelectedSet> WriteBenchSets(const std::filesystem::path& dir, int sets = kSets) {
+inline std::vector<SelectedSet> WriteBenchSets(const std::filesystem::path& dir, int sets = kSets,
+                                               bool readings = false) {
   std::vector<SelectedSet> rows;
   for (int set = 0; set < sets; ++set) {
-    WriteBenchSet(dir, set);
+    WriteBenchSet(dir, set, readings);
     rows.push_back({(dir / ("set" + std::to_string(set) + ".ana")).string(), std::to_string(set % 4 + 1)});
   }
   return rows;

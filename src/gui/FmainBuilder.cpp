@@ -84,7 +84,7 @@ bool TForm1::AssembleSelection(const WorksheetSettings& settings, std::vector<As
     // its own assembly, drawn on from the same random source.
     const VersionsOutcome outcome =
         AssembleVersions(RowsOf(Selection), settings, Options.versions, *Random,
-                         NativePaths(Selection, SelectLostPaths), versions);
+                         NativePaths(Selection, SelectLostPaths), versions, Options.ruby);
     if (outcome.failure) {
       MessageBox::Beep();
       MessageBox::Inform(this, ErrorText(outcome.failure->Message()));

@@ -57,7 +57,7 @@ void TForm1::btnHtmlSaveClick() {
   if (QFileInfo::exists(path) && !ConfirmReplace(this, QFileInfo(path).fileName())) return;
 
   try {
-    const HtmlWorksheet page(settings, QtHtmlTextConversion());
+    const HtmlWorksheet page(settings, QtHtmlTextConversion(), Options);
     WriteWholeFile(path, page.Write(versions, PageSalt(*Random)));
   } catch (const AppError& error) {
     MessageBox::ShowError(this, error);

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "ColumnRenderer.h"
 #include "Cp932Codec.h"
 
 namespace qv {
@@ -70,6 +71,10 @@ void PageRenderer::Render(QPainter& painter, const Page& page) const {
 
 void PageRenderer::DrawTextOp(QPainter& painter, const TextOp& op) const {
   if (op.text.empty() || op.font.height == 0) return;
+  if (op.vertical) {
+    ColumnRenderer(measurer_).Draw(painter, op);
+    return;
+  }
   // The text is laid out at kFontLayoutScale times its size (as it was
   // measured) under a transform that scales it back to page units.
   const QFontMetricsF& fm = measurer_.MetricsAtLayoutScale(op.font);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 #include "Cp932Codec.h"
@@ -200,6 +201,11 @@ double QtTextMeasurer::Ascent(const FontSpec& font) const {
 double QtTextMeasurer::CellHeight(const FontSpec& font) const {
   const QFontMetricsF& fm = MetricsAtLayoutScale(font);
   return (fm.ascent() + fm.descent()) / kFontLayoutScale;
+}
+
+double QtTextMeasurer::EmBoxTop(const FontSpec& font) const {
+  constexpr double kEmAboveBaseline = 0.88;
+  return std::max(0.0, Ascent(font) - kEmAboveBaseline * EmHeightOf(font));
 }
 
 }  // namespace qv

@@ -57,6 +57,9 @@ class QtTextMeasurer : public TextMeasurer {
   // Ascent and cell height (ascent + descent) in page units.
   double Ascent(const FontSpec& font) const;
   double CellHeight(const FontSpec& font) const;
+  // The ascent less the part of the em above the baseline: Japanese faces
+  // put the bottom of their ideographs' em box 0.12 em below the baseline.
+  double EmBoxTop(const FontSpec& font) const override;
 
   // Metrics of QtFontFor(font) (kFontLayoutScale times page units), cached.
   const QFontMetricsF& MetricsAtLayoutScale(const FontSpec& font) const;

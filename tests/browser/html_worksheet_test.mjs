@@ -324,6 +324,77 @@ async function main() {
         'width, case, compatibility forms and blanks around do not count', await evaluate('document.querySelector(".score").textContent'));
   check(await evaluate('document.querySelector(".rule") !== null'), 'the page says how written answers are compared');
 
+  // The page in columns (--vertical): set right to left, its controls in the
+  // columns, checked as in rows, and still nothing fetched.
+  const vertical = path.join(work, 'vertical.html');
+  const madeVertical = spawnSync(exporter, [path.join(sourceDir, 'examples', 'sample.prj'), '--html', vertical,
+                                            '--no-shuffle', '--vertical'],
+                                 { cwd: sourceDir, encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+  check(madeVertical.status === 0, 'the vertical page exports', madeVertical.stderr);
+  const verticalUrl = pathToFileURL(vertical).href;
+  const verticalLoaded = new Promise((resolve) => { loaded = resolve; });
+  requests.length = 0;
+  await send('Page.navigate', { url: verticalUrl });
+  await withTimeout(verticalLoaded, 20000, 'page load');
+  check(await evaluate('getComputedStyle(document.documentElement).writingMode') === 'vertical-rl',
+        'the vertical page is set in columns from right to left');
+  const places = await evaluate(`[1, 2, 13, 25].map((n) => {
+    const r = document.querySelector('.blank[data-blank="' + n + '"]').getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, height: r.height, width: r.width }; })`);
+  check(places[0].left > places[2].right && places[2].left > places[3].right,
+        'later sets stand further left', places);
+  check(places[0].height > places[0].width, 'a blank is long down its column', places[0]);
+  const firstSet = await evaluate(`(() => {
+    const s = document.querySelector('.set'), r = s.getBoundingClientRect();
+    const t = s.querySelector('.instruction').getBoundingClientRect();
+    return { instructionRight: t.right, setRight: r.right }; })()`);
+  check(Math.abs(firstSet.instructionRight - firstSet.setRight) < 2, 'the instruction is the set\'s first column', firstSet);
+  await choose(1, 1);
+  await type(37, '太陽');
+  await click('.check');
+  check(await evaluate('document.querySelector(".score").textContent') === '2 / 48',
+        'the controls in the columns are checked as in rows', await evaluate('document.querySelector(".score").textContent'));
+  if (process.env.QV_BROWSER_SCREENSHOT_VERTICAL) {
+    await evaluate('window.scrollTo(document.documentElement.scrollWidth, 0)');
+    const shot = await send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(process.env.QV_BROWSER_SCREENSHOT_VERTICAL, Buffer.from(shot.data, 'base64'));
+  }
+  check(requests.every((url) => url === verticalUrl), 'the vertical page loads nothing from elsewhere', requests);
+  check(consoleErrors.length === 0, 'no script errors on the vertical page', consoleErrors);
+
+  // Readings: an Aozora Bunko style text with --ruby sets them as <ruby>, and
+  // the control of a hole over a reading stands where the reading stands.
+  const rubyPage = path.join(work, 'ruby.html');
+  const rubyMade = spawnSync(exporter, [path.join(sourceDir, 'tests', 'data', 'aozora', 'momotaro.prj'), '--ruby',
+                                        '--html', rubyPage],
+                             { cwd: sourceDir, encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+  check(rubyMade.status === 0, 'the Aozora style text exports with readings', rubyMade.stderr);
+  const requestsBefore = requests.length;
+  const rubyLoaded = new Promise((resolve) => { loaded = resolve; });
+  await send('Page.navigate', { url: pathToFileURL(rubyPage).href });
+  await withTimeout(rubyLoaded, 20000, 'page load');
+  const ruby = await evaluate(`(() => {
+    const control = document.querySelectorAll('rt .blank input')[0];
+    const rubyElement = control.closest('ruby');
+    const base = document.createRange();
+    base.setStart(rubyElement, 0);
+    base.setEndBefore(rubyElement.querySelector('rt'));
+    const b = base.getBoundingClientRect();
+    const c = control.getBoundingClientRect();
+    return { readings: document.querySelectorAll('ruby rt').length, marks: /[《》｜]|［＃/.test(document.body.innerText),
+             list: document.body.innerText.includes('テキスト中に現れる記号'), base: base.toString(),
+             above: c.bottom <= b.top + 2, across: c.left < b.right && c.right > b.left,
+             label: control.getAttribute('aria-label') };
+  })()`);
+  check(ruby.readings > 20 && !ruby.marks && !ruby.list, 'the readings are set as ruby, with no mark of the notation', ruby);
+  check(ruby.base === '黍団子' && ruby.above && ruby.across, 'a reading hole\'s control stands over its base', ruby);
+  await type(Number(ruby.label.replace('空欄', '')), 'きびだんご');
+  await click('.check');
+  check(await evaluate(`document.querySelectorAll('rt .blank input')[0].closest('.blank').classList.contains('right')`),
+        'the reading written in its control is marked right');
+  check(requests.slice(requestsBefore).every((url) => url === pathToFileURL(rubyPage).href),
+        'the page with readings loads nothing from elsewhere', requests.slice(requestsBefore));
+
   await cdp.send('Browser.close').catch(() => {});
   if (failures && browserErrors) console.log(browserErrors.slice(-2000));
 }

@@ -78,6 +78,7 @@ class TestTypeset : public QObject {
   void rememberedInTheUsersSettingsForTheNextRun();
   void aProjectDoesNotHoldIt();
   void thePreviewDrawsWithIt();
+  void thePreviewSetsColumnsWithVertical();
 };
 
 namespace {
@@ -227,6 +228,41 @@ void TestTypeset::thePreviewDrawsWithIt() {
     QCOMPARE(form->Created.Text(), created.Text());
   }
   QVERIFY(shown[0] != shown[1]);
+}
+
+void TestTypeset::thePreviewSetsColumnsWithVertical() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  WriteSjis(dir.filePath(QStringLiteral("set.txt")), QStringLiteral("地球の水は、12月に「雲」になる。\r\n"));
+  WriteSjis(dir.filePath(QStringLiteral("set.ana")), QStringLiteral("2,20,6,「雲」\r\n"));
+  auto form = test::MakeForm();
+  form->rgAnswerPattern->item(0)->click();
+  FileDialog::setNextFileNames({dir.filePath(QStringLiteral("set.ana"))});
+  Find<QPushButton>(form.get(), "btnAddFile")->click();
+
+  PreviewCloser closer;
+  QString createdInRows;
+  for (const bool vertical : {false, true}) {
+    if (Find<QCheckBox>(form.get(), "cbVertical")->isChecked() != vertical) {
+      Find<QCheckBox>(form.get(), "cbVertical")->click();
+    }
+    Find<QPushButton>(form.get(), "btnPreview")->click();
+    // Every text of the pages is set as the box says: in columns or in rows.
+    int texts = 0;
+    for (const Page& page : form->plPrev1->Pages()) {
+      for (const DrawOp& op : page.ops) {
+        if (const auto* t = std::get_if<TextOp>(&op)) {
+          QCOMPARE(t->vertical, vertical);
+          ++texts;
+        }
+      }
+    }
+    QVERIFY(texts > 4);
+    // The created-problem text is the same either way.
+    const QString created = FromSjis(form->Created.Text());
+    if (!vertical) createdInRows = created;
+    QCOMPARE(created, createdInRows);
+  }
 }
 
 QTEST_MAIN(TestTypeset)

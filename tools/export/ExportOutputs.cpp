@@ -30,7 +30,7 @@ std::string HtmlOutput::Bytes(const ExportWorksheet& worksheet, const SjisString
   // The salt has its own sequence, so the page does not change the choice
   // order that the seed gives the paper.
   StandardRandomSource random = seed_ ? StandardRandomSource(*seed_ ^ 0x9e3779b9u) : StandardRandomSource();
-  const HtmlWorksheet page(worksheet.settings, QtHtmlTextConversion());
+  const HtmlWorksheet page(worksheet.settings, QtHtmlTextConversion(), worksheet.options);
   return page.Write(worksheet.versions, PageSalt(random));
 }
 

@@ -26,10 +26,12 @@ std::optional<ExportWorksheet> BuildWorksheet(const ExportOptions& options, std:
 
   ExportWorksheet worksheet;
   worksheet.settings = project.settings;
+  worksheet.options = options.worksheet;
   StandardRandomSource random = options.seed ? StandardRandomSource(*options.seed) : StandardRandomSource();
   const VersionsOutcome outcome = AssembleVersions(
       project.rows, worksheet.settings, options.worksheet.versions, random,
-      [](const SjisString& path) { return NativePathOfSjis(path); }, worksheet.versions);
+      [](const SjisString& path) { return NativePathOfSjis(path); }, worksheet.versions,
+      options.worksheet.ruby);
   if (outcome.failure) {
     err << ConsoleText(ErrorText(outcome.failure->Message())) << '\n';
     return std::nullopt;

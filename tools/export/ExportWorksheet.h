@@ -17,6 +17,7 @@ namespace qv::exporter {
 
 struct ExportWorksheet {
   WorksheetSettings settings;
+  WorksheetOptions options;  // as asked for on the command line
   // One assembly per version, version A first; one element unless several
   // versions were asked for (and their choices could be shuffled).
   std::vector<AssembledSets> versions;

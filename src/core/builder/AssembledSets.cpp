@@ -31,6 +31,7 @@ void AssembledSets::Clear() {
   slAnswerKey.clear();
   patterns.clear();
   slBlankPlaces.clear();
+  slRuby.clear();
 }
 
 void AssembledSets::Append(SetAssembly set) {
@@ -49,6 +50,7 @@ void AssembledSets::Append(SetAssembly set) {
   slAnswerKey.push_back(std::move(set.answerKey));
   patterns.push_back(set.pattern);
   slBlankPlaces.push_back(std::move(set.blanks));
+  slRuby.push_back(std::move(set.ruby));
 }
 
 std::vector<SjisString> AssembledSets::QuestionLines(std::size_t set) const {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "builder/RubyLine.h"
 #include "text/Sjis.h"
 
 namespace qv {
@@ -28,6 +29,7 @@ struct SetAssembly {
   std::vector<SjisString> choices;          // with their symbols, in position order; empty for pattern 4
   std::vector<SjisString> answerKey;        // one per hole, in hole-table order
   std::vector<BlankPlace> blanks;           // one per hole, in hole-table order
+  RubySheets ruby;                          // with readings on only
 };
 
 struct AssembledSets {
@@ -47,6 +49,9 @@ struct AssembledSets {
   // Per set: where each hole's blank bracket stands in its question lines,
   // in hole-table order (entry k belongs to answer key k).
   std::vector<std::vector<BlankPlace>> slBlankPlaces;
+  // Per set: its lines as the sheets show them with readings on (empty when
+  // they are off, and for sets that lists filled otherwise leave out).
+  std::vector<RubySheets> slRuby;
 
   // Empties every list; slSetLineStart keeps its first entry 0.
   void Clear();

@@ -5,6 +5,7 @@
 
 #include "files/HoleLine.h"
 #include "files/PathNames.h"
+#include "builder/RubyAssembly.h"
 #include "files/TextFile.h"
 #include "text/NumberFromText.h"
 #include "text/SjisConstants.h"
@@ -206,7 +207,7 @@ std::vector<int> MakeChoiceOrder(int n, bool shuffle, RandomSource& random) {
 
 SetAssembly AssembleSet(int pattern, const std::vector<Hole>& holes,
                          const std::vector<SjisString>& decoys, std::string_view text,
-                         const WorksheetSettings& settings, RandomSource& random) {
+                         const WorksheetSettings& settings, RandomSource& random, bool ruby) {
   SetAssembly set;
   set.pattern = pattern;
   const int limit = ChoiceLimit(pattern);
@@ -262,6 +263,12 @@ SetAssembly AssembleSet(int pattern, const std::vector<Hole>& holes,
   set.questionLines = SplitLines(ReplaceSpans(text, spans, blanks));
   set.blanks = PlaceReplacements(text, spans, blanks);
   set.answerLines = SplitLines(ReplaceSpans(text, spans, answers));
+  if (ruby) {
+    RubyLines question = SetRubyLines(text, spans, blanks, true);
+    set.ruby.questionLines = std::move(question.lines);
+    set.ruby.blanks = std::move(question.blanks);
+    set.ruby.answerLines = SetRubyLines(text, spans, answers, true).lines;
+  }
   return set;
 }
 
@@ -302,13 +309,13 @@ std::variant<SetSource, AssemblyFailure> ReadSelectedSet(std::size_t row, const 
 std::optional<AssemblyFailure> AssembleWorksheet(const std::vector<SelectedSet>& rows,
                                                  const WorksheetSettings& settings,
                                                  RandomSource& random, const PathMapper& toNative,
-                                                 AssembledSets& lists) {
+                                                 AssembledSets& lists, bool ruby) {
   lists.Clear();
   for (std::size_t row = 0; row < rows.size(); ++row) {
     std::variant<SetSource, AssemblyFailure> read = ReadSelectedSet(row, rows[row], toNative);
     if (auto* failure = std::get_if<AssemblyFailure>(&read)) return std::move(*failure);
     const SetSource& source = std::get<SetSource>(read);
-    lists.Append(AssembleSet(source.pattern, source.holes, source.decoys, source.text, settings, random));
+    lists.Append(AssembleSet(source.pattern, source.holes, source.decoys, source.text, settings, random, ruby));
   }
   return std::nullopt;
 }

@@ -105,10 +105,11 @@ std::vector<int> MakeChoiceOrder(int n, bool shuffle, RandomSource& random);
 
 // Assembles one set from its file contents. holes.size() must be within the
 // pattern's limit (AppError::IndexOutOfRange otherwise); decoys beyond the
-// limit are dropped (pattern 4 uses none).
+// limit are dropped (pattern 4 uses none). With ruby, the set also holds its
+// lines as the sheets show them with readings (RubyAssembly.h).
 SetAssembly AssembleSet(int pattern, const std::vector<Hole>& holes,
                          const std::vector<SjisString>& decoys, std::string_view text,
-                         const WorksheetSettings& settings, RandomSource& random);
+                         const WorksheetSettings& settings, RandomSource& random, bool ruby = false);
 
 // What one row of the selection list reads from disk: its pattern and the
 // contents of its three files, ready to be assembled (once, or once per
@@ -135,6 +136,6 @@ std::variant<SetSource, AssemblyFailure> ReadSelectedSet(std::size_t row, const 
 std::optional<AssemblyFailure> AssembleWorksheet(const std::vector<SelectedSet>& rows,
                                                  const WorksheetSettings& settings,
                                                  RandomSource& random, const PathMapper& toNative,
-                                                 AssembledSets& lists);
+                                                 AssembledSets& lists, bool ruby = false);
 
 }  // namespace qv

@@ -42,6 +42,9 @@ struct TextOp {
   SjisString text;
   FontSpec font;
   bool transparent = true;  // brush style clear: no background fill
+  // Set top to bottom in a column one cell wide, x its left edge and y the
+  // top of its first cell (ColumnText.h).
+  bool vertical = false;
 };
 
 // A straight line from (x1, y1) to (x2, y2) with the given pen.

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "builder/ColumnText.h"
+#include "builder/RubyAssembly.h"
 #include "builder/WorksheetDrawer.h"
 #include "text/AppError.h"
 #include "text/SjisConstants.h"
@@ -66,6 +68,28 @@ main { max-width: 50rem; margin: 0 auto; padding: 1rem 1.25rem 3rem; }
   .choices { border-width: 0.3mm; break-inside: avoid; }
   .version + .version { break-before: page; border-top: none; margin-top: 0; padding-top: 0; }
 }
+)CSS";
+
+// Columns from right to left, as on vertical paper: the page scrolls from its
+// right edge, widths along the text become heights.
+constexpr std::string_view kVerticalStyle = R"CSS(
+html.vertical { writing-mode: vertical-rl; }
+html.vertical main { max-width: none; max-height: 46rem; margin: 0; padding: 1.25rem 1rem 1.25rem 3rem; }
+html.vertical .version + .version { margin-top: 0; border-top: none; padding-top: 0; margin-left: 3rem; border-left: 0.125rem dashed #888; padding-left: 1.5rem; }
+html.vertical .head { margin-bottom: 0; margin-left: 1rem; }
+html.vertical .name input { width: auto; max-width: none; height: 12rem; max-height: 60vh; }
+html.vertical .text { line-height: 2.8; }
+html.vertical .line { min-height: 0; min-width: 2.8em; }
+html.vertical .blank select, html.vertical .blank input { min-height: 2.5em; min-width: 0; margin: 0.125rem 0; padding: 0.25rem 0.125rem; }
+html.vertical .choices { margin: 0 1rem 0 0; padding: 1rem 0.5rem; }
+html.vertical .choices li { margin: 0 0 1.5em 0; }
+html.vertical .actions { margin: 0 1.5rem 0 0; }
+html.vertical .tcy { text-combine-upright: all; }
+@media print { html.vertical .version + .version { border-left: none; margin-left: 0; padding-left: 0; } }
+)CSS";
+
+constexpr std::string_view kRubyStyle = R"CSS(rt .blank select, rt .blank input { font-size: 1em; min-height: 0; padding: 0 0.125rem; border-width: 0.0625rem; }
+rt .blank .mark { min-width: 0; }
 )CSS";
 
 // The page's own check, with no network and no browser cryptography (which
@@ -242,10 +266,116 @@ std::string VersionMark(std::size_t index) {
   return mark;
 }
 
-HtmlWorksheet::HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion)
-    : settings_(settings), conversion_(std::move(conversion)) {}
+HtmlWorksheet::HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion,
+                             const WorksheetOptions& options)
+    : settings_(settings), conversion_(std::move(conversion)), ruby_(options.ruby), vertical_(options.vertical) {}
 
 std::string HtmlWorksheet::Utf8(std::string_view sjis) const { return conversion_.toUtf8(sjis); }
+
+std::string HtmlWorksheet::PageText(std::string_view sjis) const { return PageTextOfUtf8(Utf8(sjis)); }
+
+std::string HtmlWorksheet::PageTextOfUtf8(std::string_view utf8) const {
+  if (!vertical_) return EscapeHtml(utf8);
+  // The digits that stand combined on paper (ColumnText.h): runs of one to
+  // three half-width digits, or as many at the end of a run after a sign.
+  auto inRun = [](char c) { return c > ' ' && c < 0x7f && c != '(' && c != ')'; };
+  std::string out;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    if (!inRun(utf8[pos])) {
+      std::size_t end = pos + 1;
+      while (end < utf8.size() && !inRun(utf8[end])) ++end;
+      out += EscapeHtml(utf8.substr(pos, end - pos));
+      pos = end;
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < utf8.size() && inRun(utf8[end])) ++end;
+    const std::string_view run = std::string_view(utf8).substr(pos, end - pos);
+    const std::size_t digits = CombinedDigitsAtEnd(run);
+    out += EscapeHtml(run.substr(0, run.size() - digits));
+    if (digits > 0) out += "<span class=\"tcy\">" + std::string(run.substr(run.size() - digits)) + "</span>";
+    pos = end;
+  }
+  return out;
+}
+
+std::string HtmlWorksheet::Shown(std::string_view sjis) const {
+  if (!ruby_) return PageText(sjis);
+  const RubyLine line = RubyLineOf(sjis);
+  std::string out;
+  std::size_t pos = 0;
+  for (const Ruby& r : line.rubies) {
+    out += PageText(std::string_view(line.text).substr(pos, r.begin - pos));
+    out += "<ruby>" + PageText(std::string_view(line.text).substr(r.begin, r.end - r.begin)) + "<rt>" +
+           PageText(r.reading) + "</rt></ruby>";
+    pos = r.end;
+  }
+  return out + PageText(std::string_view(line.text).substr(pos));
+}
+
+std::string HtmlWorksheet::Compared(std::string_view sjis) const {
+  // With readings on, the student writes (and picks) the text, not its notation.
+  return Utf8(ruby_ ? std::string_view(RubyLineOf(sjis).text) : sjis);
+}
+
+void HtmlWorksheet::WriteRubyLines(std::string& out, const RubySheets& ruby,
+                                   const std::function<std::string(std::size_t hole)>& control) const {
+  // Each line's holes: in its text by column, or as the reading of one of its rubies.
+  struct Place {
+    std::size_t hole;
+    const RubyBlankPlace* at;
+  };
+  std::vector<std::vector<Place>> byLine(ruby.questionLines.size());
+  for (std::size_t k = 0; k < ruby.blanks.size(); ++k) {
+    const RubyBlankPlace& place = ruby.blanks[k];
+    if (place.line >= byLine.size()) throw AppError::IndexOutOfRange(static_cast<long long>(k));
+    byLine[place.line].push_back({k, &place});
+  }
+  for (std::size_t l = 0; l < ruby.questionLines.size(); ++l) {
+    const RubyLine& line = ruby.questionLines[l];
+    const std::string_view text = line.text;
+    std::vector<Place> inText;
+    std::vector<std::size_t> inReading(line.rubies.size(), std::string::npos);
+    for (const Place& p : byLine[l]) {
+      if (p.at->ruby == std::string::npos) {
+        if (p.at->column + p.at->length > text.size()) throw AppError::IndexOutOfRange(static_cast<long long>(p.hole));
+        inText.push_back(p);
+      } else {
+        if (p.at->ruby >= line.rubies.size()) throw AppError::IndexOutOfRange(static_cast<long long>(p.hole));
+        inReading[p.at->ruby] = p.hole;
+      }
+    }
+    std::sort(inText.begin(), inText.end(),
+              [](const Place& a, const Place& b) { return a.at->column < b.at->column; });
+    out += "<div class=\"line\">";
+    std::size_t pos = 0;
+    std::size_t nextHole = 0;
+    // Text up to `end`, with the holes in it.
+    const auto writeText = [&](std::size_t end) {
+      for (; nextHole < inText.size() && inText[nextHole].at->column < end; ++nextHole) {
+        const RubyBlankPlace& place = *inText[nextHole].at;
+        if (place.column < pos) throw AppError::IndexOutOfRange(static_cast<long long>(inText[nextHole].hole));
+        out += PageText(text.substr(pos, place.column - pos));
+        out += control(inText[nextHole].hole);
+        pos = place.column + place.length;
+      }
+      if (end > pos) out += PageText(text.substr(pos, end - pos));
+      pos = std::max(pos, end);
+    };
+    for (std::size_t r = 0; r < line.rubies.size(); ++r) {
+      const Ruby& ruby = line.rubies[r];
+      writeText(ruby.begin);
+      out += "<ruby>";
+      writeText(ruby.end);
+      out += "<rt>";
+      out += inReading[r] == std::string::npos ? PageText(ruby.reading) : control(inReading[r]);
+      out += "</rt></ruby>";
+    }
+    writeText(text.size());
+    if (text.empty()) out += "<br>";
+    out += "</div>";
+  }
+}
 
 std::string HtmlWorksheet::Write(std::span<const AssembledSets> versions, std::string_view salt) const {
   // Every version's lists are checked before anything is written.
@@ -272,7 +402,8 @@ std::string HtmlWorksheet::Write(std::span<const AssembledSets> versions, std::s
   if (settings_.PrintNumOn == 1) title += " " + Utf8(sjis::kPrintNumberPrefix) + DecimalText(settings_.PrnNum);
 
   std::string out;
-  out += "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += vertical_ ? "<!DOCTYPE html>\n<html lang=\"ja\" class=\"vertical\">\n<head>\n<meta charset=\"utf-8\">\n"
+                   : "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   // Nothing may be fetched: no fonts, styles, scripts, images or connections.
   out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -281,6 +412,9 @@ std::string HtmlWorksheet::Write(std::span<const AssembledSets> versions, std::s
   out += "<title>" + EscapeHtml(title) + "</title>\n<style>\n:root { --text-face: " + textFaces +
          "; --sentence-face: " + sentenceFaces + "; }";
   out += kStyle;
+  if (vertical_) out += kVerticalStyle;
+  // A control in a reading is set at the reading's size.
+  if (ruby_) out += kRubyStyle;
   out += "</style>\n</head>\n<body>\n<main>\n";
   const bool marked = versions.size() > 1;
   for (std::size_t v = 0; v < versions.size(); ++v) {
@@ -307,7 +441,7 @@ void HtmlWorksheet::WriteVersion(std::string& out, const AssembledSets& sets, st
   } else if (marked) {
     number = mark;
   }
-  if (!number.empty()) out += "<p class=\"number\">" + EscapeHtml(number) + "</p>\n";
+  if (!number.empty()) out += "<p class=\"number\">" + PageTextOfUtf8(number) + "</p>\n";
   if (settings_.NameBoxOn == 1) {
     out += "<label class=\"name\">氏名<input type=\"text\" name=\"name" + mark +
            "\" autocomplete=\"off\"></label>\n";
@@ -341,16 +475,48 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
   const SjisString& sentence = pattern == 1 || pattern == 2 ? settings_.QSentence1
                                : pattern == 3               ? settings_.QSentence2
                                                             : settings_.QSentence3;
-  out += "<section class=\"set\">\n<p class=\"instruction\">" + EscapeHtml(Utf8(sentence)) + "</p>\n";
+  out += "<section class=\"set\">\n<p class=\"instruction\">" + PageText(sentence) + "</p>\n";
 
   // The drop-down's options are the same for every blank of the set.
   std::string options;
   if (HasChoices(pattern)) {
     options = "<option value=\"\"></option>";
     for (std::size_t p = 0; p < choices.size(); ++p) {
-      const std::string value = EscapeHtml(Utf8(pattern == 3 ? std::string_view(choices[p]) : SymbolAt(pattern, p)));
+      const std::string value = EscapeHtml(pattern == 3 ? Compared(choices[p]) : Utf8(SymbolAt(pattern, p)));
       options += "<option value=\"" + value + "\">" + value + "</option>";
     }
+  }
+
+  // Lengths along the text: widths in rows, heights in columns.
+  const std::string lengthProperty = vertical_ ? "height" : "width";
+  // The control of hole k, whose bracket is `length` bytes long, numbered in reading order.
+  const auto control = [&](std::size_t k, std::size_t length) {
+    ++blank;
+    const std::string number = std::to_string(blank);
+    const std::string hash = AnswerHash(AnswerHashInput(salt, blank, conversion_.normalise(Compared(key[k]))));
+    // The gap stands for the bracket's blanks on a printed page.
+    const std::size_t halfWidths = length >= 2 ? length - 2 : 0;
+    const std::string width = HalfEms(std::max<std::size_t>(halfWidths, 4));
+    const std::string gapWidth = HalfEms(halfWidths);
+    std::string html = "<span class=\"blank\" data-blank=\"" + number + "\" data-answer=\"" + hash + "\">(";
+    if (HasChoices(pattern)) {
+      html += "<select aria-label=\"空欄" + number + "\">" + options + "</select>";
+    } else {
+      html += "<input type=\"text\" aria-label=\"空欄" + number +
+              "\" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\" style=\"" + lengthProperty + ": " + width + "\">";
+    }
+    html += "<span class=\"gap\" style=\"" + lengthProperty + ": " + gapWidth + "\"></span>)<span class=\"mark\"></span></span>";
+    return html;
+  };
+
+  const RubySheets* ruby = ruby_ && set < sets.slRuby.size() ? &sets.slRuby[set] : nullptr;
+  if (ruby && ruby->blanks.size() == key.size() && (!ruby->questionLines.empty() || lines.empty())) {
+    out += "<div class=\"text\">";
+    WriteRubyLines(out, *ruby, [&](std::size_t k) { return control(k, ruby->blanks[k].length); });
+    out += "</div>\n";
+    WriteChoices(out, pattern, choices);
+    out += "</section>\n";
+    return;
   }
 
   // The blanks in reading order; entry k of places belongs to key k.
@@ -372,43 +538,29 @@ void HtmlWorksheet::WriteSet(std::string& out, const AssembledSets& sets, std::s
       if (place.column < copied || place.column + place.length > line.size()) {
         throw AppError::IndexOutOfRange(static_cast<long long>(k));
       }
-      out += EscapeHtml(Utf8(line.substr(copied, place.column - copied)));
+      out += Shown(line.substr(copied, place.column - copied));
       copied = place.column + place.length;
-
-      ++blank;
-      const std::string number = std::to_string(blank);
-      const std::string hash =
-          AnswerHash(AnswerHashInput(salt, blank, conversion_.normalise(Utf8(key[k]))));
-      // The gap stands for the bracket's blanks on a printed page.
-      const std::size_t halfWidths = place.length >= 2 ? place.length - 2 : 0;
-      const std::string width = HalfEms(std::max<std::size_t>(halfWidths, 4));
-      const std::string gapWidth = HalfEms(halfWidths);
-      out += "<span class=\"blank\" data-blank=\"" + number + "\" data-answer=\"" + hash + "\">(";
-      if (HasChoices(pattern)) {
-        out += "<select aria-label=\"空欄" + number + "\">" + options + "</select>";
-      } else {
-        out += "<input type=\"text\" aria-label=\"空欄" + number +
-               "\" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\" style=\"width: " +
-               width + "\">";
-      }
-      out += "<span class=\"gap\" style=\"width: " + gapWidth + "\"></span>)<span class=\"mark\"></span></span>";
+      out += control(k, place.length);
     }
     if (next < order.size() && places[order[next]].line < l) {
       throw AppError::IndexOutOfRange(static_cast<long long>(order[next]));
     }
-    out += EscapeHtml(Utf8(line.substr(copied)));
+    out += Shown(line.substr(copied));
     if (line.empty()) out += "<br>";
     out += "</div>";
   }
   if (next != order.size()) throw AppError::IndexOutOfRange(static_cast<long long>(order[next]));
   out += "</div>\n";
 
-  if (HasChoices(pattern) && !choices.empty()) {
-    out += "<ul class=\"choices\" aria-label=\"選択肢\">";
-    for (const SjisString& choice : choices) out += "<li>" + EscapeHtml(Utf8(choice)) + "</li>";
-    out += "</ul>\n";
-  }
+  WriteChoices(out, pattern, choices);
   out += "</section>\n";
+}
+
+void HtmlWorksheet::WriteChoices(std::string& out, int pattern, const std::vector<SjisString>& choices) const {
+  if (!HasChoices(pattern) || choices.empty()) return;
+  out += "<ul class=\"choices\" aria-label=\"選択肢\">";
+  for (const SjisString& choice : choices) out += "<li>" + Shown(choice) + "</li>";
+  out += "</ul>\n";
 }
 
 }  // namespace qv

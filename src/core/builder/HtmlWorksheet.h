@@ -7,6 +7,8 @@
 // the page's script compares. That keeps them out of plain sight in the page
 // source; it is no protection against a determined reader.
 #include <cstdint>
+#include <cstddef>
+#include <vector>
 #include <functional>
 #include <span>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "builder/AssembledSets.h"
 #include "builder/RandomSource.h"
+#include "shell/WorksheetOptions.h"
 #include "shell/WorksheetSettings.h"
 
 namespace qv {
@@ -47,7 +50,13 @@ std::string VersionMark(std::size_t index);
 
 class HtmlWorksheet {
  public:
-  HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion);
+  // With options.vertical the page is set in columns from right to left
+  // (writing-mode vertical-rl), one to three half-width digits upright in one
+  // cell as on paper. With options.ruby, sets assembled with their readings
+  // show them as <ruby>, a hole over a reading has its control where the
+  // reading stands, and answers and choices are compared without their notation.
+  HtmlWorksheet(const WorksheetSettings& settings, HtmlTextConversion conversion,
+                const WorksheetOptions& options = {});
 
   // The whole page: one section per version (each with its own header,
   // blanks, check button and score; marked A, B, ... when there is more than
@@ -60,10 +69,24 @@ class HtmlWorksheet {
                     bool marked, std::string_view salt) const;
   void WriteSet(std::string& out, const AssembledSets& sets, std::size_t set, int& blank,
                 const std::string& salt) const;
+  void WriteChoices(std::string& out, int pattern, const std::vector<SjisString>& choices) const;
   std::string Utf8(std::string_view sjis) const;
+  // Shift-JIS text as page text: escaped, and in columns with its short runs
+  // of digits combined upright.
+  std::string PageText(std::string_view sjis) const;
+  std::string PageTextOfUtf8(std::string_view utf8) const;
+  // A text as the page shows it: with ruby, its notation as <ruby> elements.
+  std::string Shown(std::string_view sjis) const;
+  // The form of an answer or choice the page compares.
+  std::string Compared(std::string_view sjis) const;
+  // The lines of a set with readings, each hole's control written by control.
+  void WriteRubyLines(std::string& out, const RubySheets& ruby,
+                      const std::function<std::string(std::size_t hole)>& control) const;
 
   const WorksheetSettings& settings_;
   HtmlTextConversion conversion_;
+  bool ruby_ = false;
+  bool vertical_ = false;
 };
 
 }  // namespace qv

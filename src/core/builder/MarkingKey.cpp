@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "builder/PreviewDocument.h"
+#include "builder/RubyAssembly.h"
+#include "builder/RubyLayout.h"
 #include "text/AppError.h"
 #include "text/SjisConstants.h"
 
@@ -67,8 +69,8 @@ SjisString VersionColumnHeading(std::size_t index) {
 }
 
 MarkingKeyDrawer::MarkingKeyDrawer(PreviewSurface& surface, const WorksheetSettings& settings,
-                                   KeyPageArea area)
-    : surface_(surface), settings_(settings), area_(area) {}
+                                   KeyPageArea area, bool ruby)
+    : surface_(surface), settings_(settings), area_(area), ruby_(ruby) {}
 
 MarkingKeyDrawer::Metrics MarkingKeyDrawer::MetricsFor(double fontSize) {
   Metrics m;
@@ -181,13 +183,26 @@ void MarkingKeyDrawer::DrawRow(std::vector<std::vector<SjisString>> cells, Band 
   }
 
   const std::vector<int> edges = ColumnEdges(band);
+  // With readings on, the cells as lines with readings; a row with readings
+  // sets its text lower by their height, so that they stay below its rule.
+  std::vector<std::vector<RubyLine>> rubyCells;
+  int lift = 0;
+  if (ruby_) {
+    for (const std::vector<SjisString>& cell : cells) {
+      std::vector<RubyLine>& lines = rubyCells.emplace_back();
+      for (const SjisString& text : cell) {
+        lines.push_back(RubyLineOf(text));
+        if (!lines.back().rubies.empty()) lift = (m_.em + 1) / 2;
+      }
+    }
+  }
   for (;;) {
     if (!segmentOpen_) {
       segmentTop_ = y_;
       segmentOpen_ = true;
     }
     const int rowTop = y_;
-    const int textY = ClampToInt(static_cast<long long>(rowTop) + m_.textOffset);
+    const int textY = ClampToInt(static_cast<long long>(rowTop) + m_.textOffset + lift);
     // Text rows stop where the row's last line would end below the bottom
     // limit; the headings are never split.
     const int textBottom = heading ? std::numeric_limits<int>::max() / 2
@@ -195,11 +210,16 @@ void MarkingKeyDrawer::DrawRow(std::vector<std::vector<SjisString>> cells, Band 
     long long end = static_cast<long long>(textY) + m_.pitch;
     bool rest = false;
     for (std::size_t i = 0; i < cells.size() && i + 1 < edges.size(); ++i) {
-      if (cells[i].empty()) continue;
+      if (ruby_ ? rubyCells[i].empty() : cells[i].empty()) continue;
       const int x1 = ClampToInt(static_cast<long long>(edges[i]) + kCellPad);
       const int x2 = ClampToInt(static_cast<long long>(edges[i + 1]) - kCellPad);
-      end = std::max<long long>(end, surface_.DrawWrappedLines(cells[i], x1, x2, textY, textBottom, m_.pitch, 0));
-      rest = rest || !cells[i].empty();
+      if (ruby_) {
+        end = std::max<long long>(end, surface_.DrawRubyLines(rubyCells[i], nullptr, x1, x2, textY, textBottom, m_.pitch));
+        rest = rest || !rubyCells[i].empty();
+      } else {
+        end = std::max<long long>(end, surface_.DrawWrappedLines(cells[i], x1, x2, textY, textBottom, m_.pitch, 0));
+        rest = rest || !cells[i].empty();
+      }
     }
     Line(edges.front(), rowTop, edges.back(), rowTop);
     y_ = ClampToInt(end - m_.textOffset);

@@ -47,7 +47,9 @@ struct KeyPageArea {
 // headings again.
 class MarkingKeyDrawer {
  public:
-  MarkingKeyDrawer(PreviewSurface& surface, const WorksheetSettings& settings, KeyPageArea area);
+  // With ruby, answers that hold the reading notation show it as readings.
+  MarkingKeyDrawer(PreviewSurface& surface, const WorksheetSettings& settings, KeyPageArea area,
+                   bool ruby = false);
 
   void Draw(const MarkingKey& key);
 
@@ -82,6 +84,7 @@ class MarkingKeyDrawer {
   PreviewSurface& surface_;
   const WorksheetSettings& settings_;
   KeyPageArea area_;
+  bool ruby_ = false;
   Metrics m_;
   int columnWidth_ = 0;
   int y_ = 0;

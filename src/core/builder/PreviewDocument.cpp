@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "builder/RubyLayout.h"
 #include "builder/WrapLines.h"
 
 namespace qv {
@@ -29,6 +30,12 @@ void PreviewDocument::Record(DrawOp op) {
 
 void PreviewDocument::DrawText(int x, int y, const SjisString& text) {
   Record(TextOp{x, y, text, canvas_.font, canvas_.brushClear});
+}
+
+void PreviewDocument::DrawColumnText(int x, int y, const SjisString& text) {
+  TextOp op{x, y, text, canvas_.font, canvas_.brushClear};
+  op.vertical = true;
+  Record(std::move(op));
 }
 
 void PreviewDocument::DrawTextRight(int x, int y, const SjisString& text) {
@@ -78,6 +85,16 @@ int PreviewDocument::DrawWrappedLines(std::vector<SjisString>& list, int left, i
 int PreviewDocument::DrawTypesetLines(std::vector<SjisString>& list, Typesetting& typesetting,
                                       int left, int right, int y, int bottom, int pitch) {
   return RecordRows(WrapLines(list, left, right, y, bottom, pitch, measurer_, canvas_.font, &typesetting));
+}
+
+int PreviewDocument::DrawRubyLines(std::vector<RubyLine>& list, Typesetting* typesetting, int left,
+                                   int right, int y, int bottom, int pitch) {
+  RubyWrapOutcome out = WrapRubyLines(list, left, right, y, bottom, pitch, measurer_, canvas_.font, typesetting);
+  const FontSpec readingFont = ReadingFont(canvas_.font);
+  for (PlacedText& t : out.texts) {
+    Record(TextOp{t.x, t.y, std::move(t.text), t.reading ? readingFont : canvas_.font, canvas_.brushClear});
+  }
+  return out.y;
 }
 
 int PreviewDocument::TypesetRowCount(const SjisString& text, int left, int right) const {

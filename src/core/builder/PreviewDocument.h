@@ -45,6 +45,8 @@ class PreviewDocument : public PreviewSurface {
                        int pitch, int kinsokuLimit) override;
   int DrawTypesetLines(std::vector<SjisString>& list, Typesetting& typesetting, int left, int right,
                        int y, int bottom, int pitch) override;
+  int DrawRubyLines(std::vector<RubyLine>& list, Typesetting* typesetting, int left, int right, int y,
+                    int bottom, int pitch) override;
   int TypesetRowCount(const SjisString& text, int left, int right) const override;
   void NewPage() override;
   void EndDocument() override;
@@ -57,10 +59,12 @@ class PreviewDocument : public PreviewSurface {
   const std::vector<Page>& Pages() const { return pages_; }
   // True between StartDocument and EndDocument; drawing outside is ignored.
   bool IsOpen() const { return open_; }
-  const FontSpec& CurrentFont() const { return canvas_.font; }
+  const FontSpec& CurrentFont() const override { return canvas_.font; }
   const PenSpec& CurrentPen() const { return canvas_.pen; }
   bool BrushClear() const { return canvas_.brushClear; }
-  const TextMeasurer& Measurer() const { return measurer_; }
+  const TextMeasurer& Measurer() const override { return measurer_; }
+  // Recorded as a TextOp set vertically.
+  void DrawColumnText(int x, int y, const SjisString& text) override;
 
   // Font.Height for a size in points: -(points * 254 / 72), rounded half away
   // from zero and kept within the range of int.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "builder/DisplayList.h"
+#include "builder/RubyLine.h"
+#include "builder/TextMeasurer.h"
 #include "builder/TypesetWrap.h"
 
 namespace qv {
@@ -55,6 +57,12 @@ class PreviewSurface {
   // kept whole, and the spans of typesetting.headKeep in the head string.
   virtual int DrawTypesetLines(std::vector<SjisString>& list, Typesetting& typesetting, int left,
                                int right, int y, int bottom, int pitch) = 0;
+  // Lines with readings over their bases (RubyLayout.h), the readings at half
+  // the current font's size: as DrawWrappedLines, or with typesetting as
+  // DrawTypesetLines; rows with readings move down when the pitch leaves them
+  // too little room, and the result is where the next row would stand.
+  virtual int DrawRubyLines(std::vector<RubyLine>& list, Typesetting* typesetting, int left, int right,
+                            int y, int bottom, int pitch) = 0;
   // The rows DrawTypesetLines gives one string in the current font.
   virtual int TypesetRowCount(const SjisString& text, int left, int right) const = 0;
   virtual void NewPage() = 0;
@@ -64,6 +72,13 @@ class PreviewSurface {
   virtual void ShowPreviewModal() = 0;
 
   std::function<void(int page)> OnPrint;
+
+  // What a surface that turns the page into columns (ColumnSurface) needs of
+  // the paper beneath it: the measurer of rows, the canvas font, and text set
+  // as one column from the top-left corner (x, y) of its first cell.
+  virtual const TextMeasurer& Measurer() const = 0;
+  virtual const FontSpec& CurrentFont() const = 0;
+  virtual void DrawColumnText(int x, int y, const SjisString& text) = 0;
 };
 
 }  // namespace qv

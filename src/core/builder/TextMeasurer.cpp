@@ -13,4 +13,6 @@ std::vector<double> TextMeasurer::PrefixWidths(std::string_view textSjis, const 
   return widths;
 }
 
+double TextMeasurer::EmBoxTop(const FontSpec&) const { return 0; }
+
 }  // namespace qv

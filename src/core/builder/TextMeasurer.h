@@ -18,6 +18,11 @@ class TextMeasurer {
   // i + 1 characters. This measures every prefix; a measurer that can lay a
   // text out once and read off its positions does it faster.
   virtual std::vector<double> PrefixWidths(std::string_view textSjis, const FontSpec& font) const;
+
+  // How far below the top of a text's cell the em box of its ideographs
+  // begins, in page units: where readings are set on. 0 unless a measurer
+  // knows the font.
+  virtual double EmBoxTop(const FontSpec& font) const;
 };
 
 }  // namespace qv

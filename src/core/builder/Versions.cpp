@@ -51,7 +51,7 @@ bool HasChoicesToShuffle(const AssembledSets& sets) {
 
 VersionsOutcome AssembleVersions(const std::vector<SelectedSet>& rows, const WorksheetSettings& settings,
                                  int count, RandomSource& random, const PathMapper& toNative,
-                                 std::vector<AssembledSets>& versions) {
+                                 std::vector<AssembledSets>& versions, bool ruby) {
   count = std::clamp(count, 1, WorksheetOptions::kMaxVersions);
   VersionsOutcome outcome;
   versions.assign(1, AssembledSets{});
@@ -66,7 +66,7 @@ VersionsOutcome AssembleVersions(const std::vector<SelectedSet>& rows, const Wor
       return outcome;
     }
     SetSource& source = std::get<SetSource>(read);
-    first.Append(AssembleSet(source.pattern, source.holes, source.decoys, source.text, settings, random));
+    first.Append(AssembleSet(source.pattern, source.holes, source.decoys, source.text, settings, random, ruby));
     sources.push_back(std::move(source));
   }
   if (count == 1) return outcome;
@@ -88,7 +88,7 @@ VersionsOutcome AssembleVersions(const std::vector<SelectedSet>& rows, const Wor
     for (int attempt = 0; attempt < kDrawsPerVersion; ++attempt) {
       version.Clear();
       for (const SetSource& source : sources) {
-        version.Append(AssembleSet(source.pattern, source.holes, source.decoys, source.text, settings, random));
+        version.Append(AssembleSet(source.pattern, source.holes, source.decoys, source.text, settings, random, ruby));
       }
       if (!SameOrderAsAnEarlierVersion(version, versions)) break;
     }

@@ -49,9 +49,10 @@ bool HasChoicesToShuffle(const AssembledSets& sets);
 // the further versions follow, set after set, drawing on from the same random
 // source; a version whose choice order repeats an earlier one is drawn again
 // (a bounded number of times). Where the versions would all be the same (see VersionsCollapse), only
-// version A is built and the outcome says why. Throws as AssembleWorksheet.
+// version A is built and the outcome says why. With ruby, every set also holds
+// its lines with readings. Throws as AssembleWorksheet.
 VersionsOutcome AssembleVersions(const std::vector<SelectedSet>& rows, const WorksheetSettings& settings,
                                  int count, RandomSource& random, const PathMapper& toNative,
-                                 std::vector<AssembledSets>& versions);
+                                 std::vector<AssembledSets>& versions, bool ruby = false);
 
 }  // namespace qv

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "builder/MarkingKey.h"
+#include "builder/PreviewDocument.h"
+#include "builder/RubyAssembly.h"
 #include "builder/Versions.h"
 #include "text/AppError.h"
 #include "text/SjisConstants.h"
@@ -27,6 +29,14 @@ constexpr int kFrameGap = 20;
 constexpr int kFramePenWidth = 3;
 constexpr int kPrintNumberHeight = 30;
 constexpr int kNameBoxHeight = 60;
+
+// The font of the sheet's text: its cell is the width of a column.
+FontSpec BodyFont(const WorksheetSettings& settings) {
+  FontSpec font;
+  font.name = settings.PrnFontName;
+  font.height = PreviewDocument::FontHeightForPoints(settings.PrnFontSize);
+  return font;
+}
 
 }  // namespace
 
@@ -59,6 +69,19 @@ std::vector<KeepSpan> ChoiceSpans(const std::vector<SjisString>& choices, std::s
   return spans;
 }
 
+RubyLine JoinRubyChoices(const std::vector<SjisString>& choices, std::size_t blanks,
+                         std::vector<KeepSpan>* spans) {
+  RubyLine line;
+  const RubyLine gap{SjisString(blanks, ' '), {}};
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) line.Append(gap);
+    const std::size_t begin = line.text.size();
+    line.Append(RubyLineOf(choices[i]));
+    if (spans) spans->push_back({begin, line.text.size()});
+  }
+  return line;
+}
+
 int BodyOffset(bool printNumberOn, bool nameBoxOn) {
   if (printNumberOn && nameBoxOn) return 140;
   if (nameBoxOn) return 92;
@@ -73,7 +96,10 @@ std::int32_t PrintNumberAfterPreview(std::int32_t prnNum, bool printedFlag) {
 
 WorksheetDrawer::WorksheetDrawer(PreviewSurface& surface, const WorksheetSettings& settings,
                                  const WorksheetOptions& options)
-    : surface_(surface), settings_(settings), options_(options) {}
+    : columns_(options.vertical ? std::make_unique<ColumnSurface>(surface, BodyFont(settings)) : nullptr),
+      surface_(columns_ ? *columns_ : surface),
+      settings_(settings),
+      options_(options) {}
 
 void WorksheetDrawer::Run(const AssembledSets& sets, CreatedText& created) {
   DrawDocument(sets, created);
@@ -87,8 +113,8 @@ std::vector<WorksheetDrawer::SetView> WorksheetDrawer::ViewsOf(const AssembledSe
     if (i >= sets.slChoiceLine.size()) {
       throw AppError::IndexOutOfRange(static_cast<long long>(i));
     }
-    views.push_back({sets.patterns[i], sets.QuestionLines(i), sets.AnswerLines(i),
-                     sets.slChoiceLine[i]});
+    views.push_back({sets.patterns[i], sets.QuestionLines(i), sets.AnswerLines(i), sets.slChoiceLine[i],
+                     i < sets.slRuby.size() ? &sets.slRuby[i] : nullptr});
   }
   return views;
 }
@@ -166,8 +192,13 @@ void WorksheetDrawer::DrawSheet(Sheet sheet, const std::vector<SetView>& sets,
     DrawBlock({SentenceFor(set.pattern)}, false, sheet);
     surface_.SetFontName(settings_.PrnFontName);
 
+    // The created-problem text keeps the notation as it is: it is text.
     created.AddBlock(question ? sjis::kMarkerQuestionText : sjis::kMarkerAnswerText, lines);
-    DrawBlock(lines, false, sheet);
+    if (options_.ruby) {
+      DrawRubyBlock(RubyLinesOf(set, sheet), false, sheet);
+    } else {
+      DrawBlock(lines, false, sheet);
+    }
 
     if (HasChoices(set.pattern)) {
       const std::size_t blanks = question ? 2 : 3;
@@ -175,7 +206,13 @@ void WorksheetDrawer::DrawSheet(Sheet sheet, const std::vector<SetView>& sets,
       created.AddBlock(question ? sjis::kMarkerQuestionChoices : sjis::kMarkerAnswerChoices,
                        {choiceLine});
       y_ = Add(y_, pitch_);
-      DrawBlock({std::move(choiceLine)}, true, sheet, {ChoiceSpans(set.choices, blanks)});
+      if (options_.ruby) {
+        Typesetting typesetting;
+        RubyLine rubyChoices = JoinRubyChoices(set.choices, blanks, &typesetting.headKeep);
+        DrawRubyBlock({std::move(rubyChoices)}, true, sheet, std::move(typesetting));
+      } else {
+        DrawBlock({std::move(choiceLine)}, true, sheet, {ChoiceSpans(set.choices, blanks)});
+      }
       y_ = Add(y_, 2LL * pitch_);
     } else {
       y_ = Add(y_, pitch_);
@@ -191,19 +228,47 @@ void WorksheetDrawer::KeepSentenceWithText(const SjisString& sentence, bool text
 
 void WorksheetDrawer::DrawBlock(std::vector<SjisString> list, bool choiceBlock, Sheet sheet,
                                 Typesetting typesetting) {
+  DrawRows(choiceBlock, sheet, [&](int rowsBottom) {
+    y_ = options_.typeset
+             ? surface_.DrawTypesetLines(list, typesetting, left_, right_, y_, rowsBottom, pitch_)
+             : surface_.DrawWrappedLines(list, left_, right_, y_, bottom_, pitch_, 0);
+    return list.empty();
+  });
+}
+
+void WorksheetDrawer::DrawRubyBlock(std::vector<RubyLine> list, bool choiceBlock, Sheet sheet,
+                                    Typesetting typesetting) {
+  DrawRows(choiceBlock, sheet, [&](int rowsBottom) {
+    y_ = surface_.DrawRubyLines(list, options_.typeset ? &typesetting : nullptr, left_, right_, y_,
+                                options_.typeset ? rowsBottom : bottom_, pitch_);
+    return list.empty();
+  });
+}
+
+void WorksheetDrawer::DrawRows(bool choiceBlock, Sheet sheet, const std::function<bool(int rowsBottom)>& drawRows) {
   // Typeset choice rows end by the bottom limit, so that their frame does.
   const bool rowsInside = options_.typeset && choiceBlock;
   const int rowsBottom = rowsInside ? Add(bottom_, -static_cast<long long>(std::max(pitch_, 0))) : bottom_;
   if (y_ > bottom_ || (rowsInside && y_ > rowsBottom && y_ > top_)) ChangePage();
   for (;;) {
     const int y1 = y_;
-    y_ = options_.typeset
-             ? surface_.DrawTypesetLines(list, typesetting, left_, right_, y_, rowsBottom, pitch_)
-             : surface_.DrawWrappedLines(list, left_, right_, y_, bottom_, pitch_, 0);
-    if (choiceBlock) DrawChoiceFrame(sheet, y1, !list.empty());
-    if (list.empty()) return;
+    const bool done = drawRows(rowsBottom);
+    if (choiceBlock) DrawChoiceFrame(sheet, y1, !done);
+    if (done) return;
     ChangePage();
   }
+}
+
+std::vector<RubyLine> WorksheetDrawer::RubyLinesOf(const SetView& set, Sheet sheet) {
+  const bool question = sheet == Sheet::Question;
+  if (set.ruby) {
+    const std::vector<RubyLine>& assembled = question ? set.ruby->questionLines : set.ruby->answerLines;
+    if (!assembled.empty()) return assembled;
+  }
+  // Lists filled without the readings: the lines' own notation, holes unknown.
+  std::vector<RubyLine> lines;
+  for (const SjisString& line : question ? set.questionLines : set.answerLines) lines.push_back(RubyLineOf(line));
+  return lines;
 }
 
 void WorksheetDrawer::Line(int x1, int y1, int x2, int y2) {
@@ -264,7 +329,7 @@ void WorksheetDrawer::DrawVersions(const std::vector<AssembledSets>& versions, C
   }
   mark_.clear();
   surface_.NewPage();
-  MarkingKeyDrawer(surface_, settings_, KeyPageArea{left_, right_, top_, bottom_}).Draw(key);
+  MarkingKeyDrawer(surface_, settings_, KeyPageArea{left_, right_, top_, bottom_}, options_.ruby).Draw(key);
   surface_.EndDocument();
 }
 

@@ -6,9 +6,12 @@
 // choice line. The created-problem text is written as the blocks are drawn.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "builder/AssembledSets.h"
+#include "builder/ColumnSurface.h"
 #include "builder/CreatedText.h"
 #include "builder/PreviewSurface.h"
 #include "builder/TypesetWrap.h"
@@ -26,6 +29,10 @@ constexpr bool HasChoices(int pattern) { return pattern >= 1 && pattern <= 3; }
 SjisString JoinChoices(const std::vector<SjisString>& choices, std::size_t blanks);
 // Where each choice stands in JoinChoices(choices, blanks).
 std::vector<KeepSpan> ChoiceSpans(const std::vector<SjisString>& choices, std::size_t blanks);
+// The choice line with readings: the choices' notation set as readings, and
+// where each choice stands in it.
+RubyLine JoinRubyChoices(const std::vector<SjisString>& choices, std::size_t blanks,
+                         std::vector<KeepSpan>* spans = nullptr);
 
 // The text at the header's top left: "問題No." with the print number when it
 // is printed, then the version mark of a worksheet in several versions
@@ -39,6 +46,8 @@ int BodyOffset(bool printNumberOn, bool nameBoxOn);
 
 class WorksheetDrawer {
  public:
+  // With options.vertical, every sheet is set in columns from right to left
+  // (ColumnSurface): the same layout on the page turned.
   // With options.typeset, rows follow the Japanese line-breaking rules, brackets
   // and choices stay whole, an instruction sentence stays on the page of the
   // first row of its text, and choice rows and frames stay above the bottom
@@ -78,6 +87,7 @@ class WorksheetDrawer {
     std::vector<SjisString> questionLines;
     std::vector<SjisString> answerLines;
     std::vector<SjisString> choices;
+    const RubySheets* ruby = nullptr;  // the lines with readings, when assembled
   };
 
   static std::vector<SetView> ViewsOf(const AssembledSets& sets);
@@ -88,6 +98,13 @@ class WorksheetDrawer {
   void ChangePage();
   void DrawBlock(std::vector<SjisString> list, bool choiceBlock, Sheet sheet,
                  Typesetting typesetting = {});
+  // DrawBlock for lines with readings.
+  void DrawRubyBlock(std::vector<RubyLine> list, bool choiceBlock, Sheet sheet, Typesetting typesetting = {});
+  // The page loop of a block: drawRows(rowsBottom) draws what fits and says
+  // whether the block is done.
+  void DrawRows(bool choiceBlock, Sheet sheet, const std::function<bool(int rowsBottom)>& drawRows);
+  // The set's text as drawn with readings on.
+  static std::vector<RubyLine> RubyLinesOf(const SetView& set, Sheet sheet);
   // Typeset: a new page before an instruction sentence when it and the first
   // row of its text (if any) do not fit on this one.
   void KeepSentenceWithText(const SjisString& sentence, bool textFollows);
@@ -95,6 +112,8 @@ class WorksheetDrawer {
   void Line(int x1, int y1, int x2, int y2);
   const SjisString& SentenceFor(int pattern) const;
 
+  // The turned page of vertical sheets; the drawer draws on it instead.
+  std::unique_ptr<ColumnSurface> columns_;
   PreviewSurface& surface_;
   const WorksheetSettings& settings_;
   const WorksheetOptions options_;
