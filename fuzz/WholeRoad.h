@@ -8,7 +8,8 @@
 // Input: text NUL hole file NUL decoy file NUL controls. The controls' first
 // bytes give, in order: the pattern digit, random order, brackets of one width,
 // print number and name box switches (low bit each) and a random seed byte;
-// each target reads the numbers that follow in its own ranges.
+// each target reads the numbers that follow in its own ranges, then a byte of
+// the switches the user's settings keep (OptionsOf).
 //
 // Stops on a broken promise besides sanitizer reports and hangs: an error
 // other than a conversion error of a hole field, question and answer texts of
@@ -19,41 +20,22 @@
 #include <string_view>
 #include <vector>
 
+#include "FixedWidth.h"
 #include "FuzzInput.h"
 #include "builder/AssembledSets.h"
 #include "builder/Assembler.h"
 #include "builder/CreatedText.h"
 #include "builder/PreviewDocument.h"
 #include "builder/RandomSource.h"
-#include "builder/TextMeasurer.h"
+#include "builder/RubyLine.h"
 #include "builder/WorksheetDrawer.h"
 #include "files/QuestionFileSet.h"
 #include "shell/WorksheetOptions.h"
 #include "shell/WorksheetSettings.h"
 #include "text/AppError.h"
-#include "text/Sjis.h"
 #include "text/SjisConstants.h"
 
 namespace qv::fuzz {
-
-// Every byte 10 page units wide, as in the layout tests. The prefixes are
-// measured in one pass, as the Qt measurer does, so that the run's time goes
-// to the layout rather than to the fake.
-class FixedWidth : public TextMeasurer {
- public:
-  double Width(std::string_view text, const FontSpec&) const override {
-    return 10.0 * static_cast<double>(text.size());
-  }
-  std::vector<double> PrefixWidths(std::string_view text, const FontSpec&) const override {
-    std::vector<double> widths;
-    widths.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-      pos += CharLength(text, pos);
-      widths.push_back(10.0 * static_cast<double>(pos));
-    }
-    return widths;
-  }
-};
 
 struct RoadInput {
   std::string_view text;
@@ -81,6 +63,28 @@ inline RoadInput ReadRoadInput(const std::uint8_t* data, std::size_t size, ByteR
   in.settings.NameBoxOn = controls.Byte() & 1;
   in.seed = controls.Byte();
   return in;
+}
+
+// The switches beside the print settings, one bit each: "体裁を整える" (bit 0),
+// "ルビ" (bit 1) and "縦書き" (bit 2).
+inline WorksheetOptions OptionsOf(std::uint8_t bits) {
+  WorksheetOptions options;
+  options.typeset = bits & 1;
+  options.ruby = bits & 2;
+  options.vertical = bits & 4;
+  return options;
+}
+
+// Readings in order over bases that neither overlap nor are empty, inside
+// their line's text.
+inline void CheckRubyLines(const std::vector<RubyLine>& lines) {
+  for (const RubyLine& line : lines) {
+    std::size_t after = 0;
+    for (const Ruby& ruby : line.rubies) {
+      Check(after <= ruby.begin && ruby.begin < ruby.end && ruby.end <= line.text.size());
+      after = ruby.end;
+    }
+  }
 }
 
 inline bool Contains(const std::vector<SjisString>& lines, std::string_view line) {
@@ -112,9 +116,16 @@ inline void RunRoad(const RoadInput& in, PreviewDocument& document) {
   StandardRandomSource random(in.seed);
   AssembledSets sets;
   sets.Clear();
-  SetAssembly set = AssembleSet(in.pattern, holes, decoys, in.text, in.settings, random);
+  SetAssembly set = AssembleSet(in.pattern, holes, decoys, in.text, in.settings, random, in.options.ruby);
   Check(set.questionLines.size() == set.answerLines.size());
   Check(set.answerKey.size() == holes.size());
+  if (in.options.ruby) {
+    Check(set.ruby.questionLines.size() == set.questionLines.size());
+    Check(set.ruby.answerLines.size() == set.answerLines.size());
+    Check(set.ruby.blanks.size() == holes.size());
+    CheckRubyLines(set.ruby.questionLines);
+    CheckRubyLines(set.ruby.answerLines);
+  }
   if (limit > 0) {
     Check(set.choices.size() >= holes.size());
     Check(set.choices.size() <= static_cast<std::size_t>(limit));

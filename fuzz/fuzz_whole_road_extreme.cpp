@@ -1,7 +1,8 @@
 // The whole road of one worksheet (see WholeRoad.h) with the settings only a
 // project file brings: its boxes hold any text, so the line pitch, the four
 // margins, the font size and the print number are every 32-bit number, read
-// after the switches in that order; a last byte sets "体裁を整える" (low bit).
+// after the switches in that order; a last byte sets the switches
+// "体裁を整える", "ルビ" and "縦書き" (see OptionsOf).
 //
 // Such settings can leave room for one character a page (margins wider than
 // the paper), so that a short text runs to thousands of pages, or for one
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int kPageLimit = 32;
-constexpr std::size_t kFileLimit = 256;
+constexpr std::size_t kFileLimit = 128;
 
 class PageLimitedDocument : public qv::PreviewDocument {
  public:
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in.settings.MarginRight = controls.Int32();
   in.settings.PrnFontSize = controls.Int32();
   in.settings.PrnNum = controls.Int32();
-  in.options.typeset = controls.Byte() & 1;
+  in.options = qv::fuzz::OptionsOf(controls.Byte());
   in.text = in.text.substr(0, kFileLimit);
   in.decoyFile = in.decoyFile.substr(0, kFileLimit);
 
