@@ -249,7 +249,7 @@ void TForm1::CreatePrintingTab() {
   Label10 = MakeLabel(t, "Label10", QStringLiteral("印刷の設定"), QRect(464, 48, 200, 18));
   btnFontStyle = MakeButton(t, "btnFontStyle", QStringLiteral("文字の種類とサイズ設定"), QRect(464, 70, 200, 28));
   lFontName = MakeLabel(t, "lFontName", QString(), QRect(464, 104, 244, 18));
-  lFontSize = MakeLabel(t, "lFontSize", QString(), QRect(464, 124, 244, 18));
+  lFontSize = MakeLabel(t, "lFontSize", QString(), QRect(464, 124, 130, 18));
   Label14 = MakeLabel(t, "Label14", QStringLiteral("行間"), QRect(464, 156, 40, 18));
   edRowSize = MakeEdit(t, "edRowSize", QStringLiteral("60"), QRect(508, 152, 44, 24));
   udLinePitch = MakeUpDown(t, "udLinePitch", edRowSize, 0, 300, 60);
@@ -257,6 +257,10 @@ void TForm1::CreatePrintingTab() {
   Label19 = MakeLabel(t, "Label19", QStringLiteral("マージン"), QRect(464, 186, 100, 18));
   cbTypeset = Make<QCheckBox>(t, "cbTypeset", QRect(604, 184, 104, 22), QStringLiteral("体裁を整える"));
   cbTypeset->setToolTip(QStringLiteral("行頭・行末の禁則を守り、括弧や選択肢を2行に分けません"));
+  cbRuby = Make<QCheckBox>(t, "cbRuby", QRect(596, 122, 54, 22), QStringLiteral("ルビ"));
+  cbRuby->setToolTip(QStringLiteral("青空文庫の記法（漢字《かんじ》）の読みを、漢字の上に小さく付けます"));
+  cbVertical = Make<QCheckBox>(t, "cbVertical", QRect(652, 122, 62, 22), QStringLiteral("縦書き"));
+  cbVertical->setToolTip(QStringLiteral("問題用紙と解答用紙を縦書き（右から左へ）にします"));
 
   struct MarginRow {
     QLabel** caption;
@@ -361,6 +365,8 @@ void TForm1::WireEvents() {
   connect(rgPrintNum, &RadioGroup::clicked, this, &TForm1::rgPrintNumClick);
   connect(rgNameBox, &RadioGroup::clicked, this, &TForm1::rgNameBoxClick);
   connect(cbTypeset, &QCheckBox::toggled, this, &TForm1::cbTypesetClick);
+  connect(cbRuby, &QCheckBox::toggled, this, &TForm1::cbRubyClick);
+  connect(cbVertical, &QCheckBox::toggled, this, &TForm1::cbVerticalClick);
   connect(btnPreview, &QPushButton::clicked, this, &TForm1::btnPreviewClick);
   connect(btnCpyClipB, &QPushButton::clicked, this, &TForm1::btnCpyClipBClick);
   connect(btnHtmlSave, &QPushButton::clicked, this, &TForm1::btnHtmlSaveClick);
@@ -388,8 +394,11 @@ void TForm1::FormCreate() {
   Settings.NameBoxOn = 1;
   // The options the user chose in an earlier run.
   LoadVersionsOption();
-  const QSignalBlocker unchanged(cbTypeset);
-  cbTypeset->setChecked(Options.typeset);
+  for (auto [box, on] : {std::pair{cbTypeset, Options.typeset}, std::pair{cbRuby, Options.ruby},
+                         std::pair{cbVertical, Options.vertical}}) {
+    const QSignalBlocker unchanged(box);
+    box->setChecked(on);
+  }
 }
 
 void TForm1::FormDestroy() {}

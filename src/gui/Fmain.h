@@ -134,6 +134,8 @@ class TForm1 : public QWidget {
   QLineEdit* edLeftMargin;
   QLineEdit* edRightMargin;
   QCheckBox* cbTypeset;
+  QCheckBox* cbRuby;
+  QCheckBox* cbVertical;
   UpDown* udTopMargin;
   UpDown* udBottomMargin;
   UpDown* udLeftMargin;
@@ -343,6 +345,8 @@ class TForm1 : public QWidget {
   void rgPrintNumClick();
   void rgNameBoxClick();
   void cbTypesetClick();
+  void cbRubyClick();
+  void cbVerticalClick();
   void btnPreviewClick();
   void plPrev1Print(int page);
   void btnCpyClipBClick();
@@ -351,6 +355,8 @@ class TForm1 : public QWidget {
 
  private:
   void CreateControls();
+  // Keeps one of the switches beside the print settings in Options and in the user's settings.
+  void StoreSwitch(bool WorksheetOptions::*option, bool on);
   void CreateAuthoringTab();
   void CreatePrintingTab();
   void WireEvents();

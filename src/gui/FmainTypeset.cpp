@@ -1,5 +1,6 @@
-// The typeset switch of the printing tab: remembered in the user's settings,
-// read by the builder at the next preview.
+// The switches of the printing tab beside the print settings (typeset, ruby,
+// vertical): remembered in the user's settings, read by the builder at the
+// next preview.
 #include <QCheckBox>
 
 #include "Fmain.h"
@@ -7,12 +8,18 @@
 
 namespace qv {
 
-void TForm1::cbTypesetClick() {
-  Options.typeset = cbTypeset->isChecked();
-  // Only the switch changes in the store; whatever else it keeps stays.
+void TForm1::StoreSwitch(bool WorksheetOptions::*option, bool on) {
+  Options.*option = on;
+  // Only this switch changes in the store; whatever else it keeps stays.
   WorksheetOptions stored = Preferences->LoadWorksheetOptions();
-  stored.typeset = Options.typeset;
+  stored.*option = on;
   Preferences->SaveWorksheetOptions(stored);
 }
+
+void TForm1::cbTypesetClick() { StoreSwitch(&WorksheetOptions::typeset, cbTypeset->isChecked()); }
+
+void TForm1::cbRubyClick() { StoreSwitch(&WorksheetOptions::ruby, cbRuby->isChecked()); }
+
+void TForm1::cbVerticalClick() { StoreSwitch(&WorksheetOptions::vertical, cbVertical->isChecked()); }
 
 }  // namespace qv

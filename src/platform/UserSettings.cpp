@@ -13,6 +13,8 @@ namespace {
 
 const QString kTypeset = QStringLiteral("worksheet/typeset");
 const QString kVersions = QStringLiteral("worksheet/versions");
+const QString kRuby = QStringLiteral("worksheet/ruby");
+const QString kVertical = QStringLiteral("worksheet/vertical");
 
 QString& TestStorePath() {
   static QString path;
@@ -44,6 +46,8 @@ UserSettings::~UserSettings() = default;
 WorksheetOptions UserSettings::LoadWorksheetOptions() const {
   WorksheetOptions options;
   options.typeset = store_->value(kTypeset, false).toBool();
+  options.ruby = store_->value(kRuby, false).toBool();
+  options.vertical = store_->value(kVertical, false).toBool();
   bool ok = false;
   const int versions = store_->value(kVersions, 1).toInt(&ok);
   if (ok && versions >= 1 && versions <= WorksheetOptions::kMaxVersions) options.versions = versions;
@@ -53,6 +57,8 @@ WorksheetOptions UserSettings::LoadWorksheetOptions() const {
 void UserSettings::SaveWorksheetOptions(const WorksheetOptions& options) {
   store_->setValue(kTypeset, options.typeset);
   store_->setValue(kVersions, options.versions);
+  store_->setValue(kRuby, options.ruby);
+  store_->setValue(kVertical, options.vertical);
   store_->sync();
 }
 

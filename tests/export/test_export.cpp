@@ -763,6 +763,24 @@ TEST(ExportArguments, VersionsAreAWholeNumberFromOneTo26) {
   }
 }
 
+TEST(ExportArguments, TheSwitchesBesideThePrintSettingsAreOffUnlessGiven) {
+  const QStringList base{QStringLiteral("a.prj"), QStringLiteral("-o"), QStringLiteral("o.pdf")};
+  const WorksheetOptions plain = ParseArguments(base).options.worksheet;
+  EXPECT_FALSE(plain.typeset);
+  EXPECT_FALSE(plain.ruby);
+  EXPECT_FALSE(plain.vertical);
+  const ParsedArguments ruby = ParseArguments(base + QStringList{QStringLiteral("--ruby")});
+  ASSERT_EQ(ruby.action, ParsedArguments::Action::Run) << ruby.error.toStdString();
+  EXPECT_TRUE(ruby.options.worksheet.ruby);
+  EXPECT_FALSE(ruby.options.worksheet.vertical);
+  const ParsedArguments both =
+      ParseArguments(base + QStringList{QStringLiteral("--vertical"), QStringLiteral("--ruby"), QStringLiteral("--typeset")});
+  ASSERT_EQ(both.action, ParsedArguments::Action::Run) << both.error.toStdString();
+  EXPECT_TRUE(both.options.worksheet.ruby);
+  EXPECT_TRUE(both.options.worksheet.vertical);
+  EXPECT_TRUE(both.options.worksheet.typeset);
+}
+
 TEST(ExportArguments, UsageErrorsExitWithTwo) {
   const QString p = QStringLiteral("a.prj");
   const QString o = QStringLiteral("-o");
@@ -818,7 +836,8 @@ TEST(ExportArguments, HelpExplainsEveryOptionInEnglishAndJapanese) {
   EXPECT_TRUE(r.err.isEmpty());
   const QString options[] = {"-o", "--output", "--text", "--html", "--utf8", "--print-number",
                              "--no-print-number", "--no-name-box", "--no-shuffle",
-                             "--fixed-brackets", "--seed", "--versions", "--help", "--version"};
+                             "--fixed-brackets", "--typeset", "--ruby", "--vertical", "--seed", "--versions",
+                             "--help", "--version"};
   const qsizetype japanese = r.out.indexOf(QStringLiteral("使い方"));
   ASSERT_GT(japanese, 0);
   EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage:")));

@@ -1,6 +1,6 @@
-// The typeset switch "体裁を整える" of the printing tab: where it stands, that
-// the user's settings remember it and a project does not, and that the
-// preview draws the worksheet with it.
+// The switches beside the print settings ("体裁を整える", "ルビ", "縦書き"):
+// where they stand, that the user's settings remember them and a project does
+// not, and that the preview draws the worksheet with the typeset one.
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -72,23 +72,57 @@ void WriteSjis(const QString& path, const QString& text) {
 class TestTypeset : public QObject {
   Q_OBJECT
  private slots:
+  void startsOffBesideTheLinePitch_data();
   void startsOffBesideTheLinePitch();
+  void rememberedInTheUsersSettingsForTheNextRun_data();
   void rememberedInTheUsersSettingsForTheNextRun();
   void aProjectDoesNotHoldIt();
   void thePreviewDrawsWithIt();
 };
 
+namespace {
+
+// The switches beside the print settings: each is a member of WorksheetOptions.
+using Switch = bool WorksheetOptions::*;
+
+void AddSwitchRows() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<int>("which");
+  QTest::newRow("typeset") << "cbTypeset" << QStringLiteral("体裁を整える") << 0;
+  QTest::newRow("ruby") << "cbRuby" << QStringLiteral("ルビ") << 1;
+  QTest::newRow("vertical") << "cbVertical" << QStringLiteral("縦書き") << 2;
+}
+
+Switch SwitchOf(int which) {
+  static constexpr Switch switches[] = {&WorksheetOptions::typeset, &WorksheetOptions::ruby,
+                                        &WorksheetOptions::vertical};
+  return switches[which];
+}
+
+}  // namespace
+
+void TestTypeset::startsOffBesideTheLinePitch_data() { AddSwitchRows(); }
+
 void TestTypeset::startsOffBesideTheLinePitch() {
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  QFETCH(int, which);
   auto form = test::MakeForm();
-  auto* box = Find<QCheckBox>(form.get(), "cbTypeset");
+  auto* box = Find<QCheckBox>(form.get(), qPrintable(name));
   QVERIFY(!box->isChecked());
-  QVERIFY(!form->Options.typeset);
-  QCOMPARE(box->text(), QStringLiteral("体裁を整える"));
+  QVERIFY(!(form->Options.*SwitchOf(which)));
+  QCOMPARE(box->text(), caption);
   QCOMPARE(box->parentWidget(), form->TabSheet2);
-  // Inside the box "印刷の設定", on the row of the margins' heading, its
-  // caption whole, and over no other control.
+  // Inside the box "印刷の設定", its caption whole, and over no other control;
+  // the typeset switch on the row of the margins' heading, the others above it.
+  auto* typeset = Find<QCheckBox>(form.get(), "cbTypeset");
   QVERIFY(Find<QFrame>(form.get(), "Bevel4")->geometry().contains(box->geometry()));
-  QCOMPARE(box->geometry().center().y(), Find<QWidget>(form.get(), "Label19")->geometry().center().y());
+  if (box == typeset) {
+    QCOMPARE(box->geometry().center().y(), Find<QWidget>(form.get(), "Label19")->geometry().center().y());
+  } else {
+    QVERIFY(box->geometry().bottom() < typeset->geometry().top());
+  }
   QVERIFY(box->sizeHint().width() <= box->width());
   for (QObject* child : form->TabSheet2->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
@@ -97,30 +131,39 @@ void TestTypeset::startsOffBesideTheLinePitch() {
   }
 }
 
+void TestTypeset::rememberedInTheUsersSettingsForTheNextRun_data() { AddSwitchRows(); }
+
 void TestTypeset::rememberedInTheUsersSettingsForTheNextRun() {
-  // A store that holds another option: it stays as it is.
+  QFETCH(QString, name);
+  QFETCH(int, which);
+  const Switch option = SwitchOf(which);
+  // A store that holds other options: they stay as they are.
   test::ResetSeams();
   UserSettings(test::UserSettingsPath()).SaveWorksheetOptions(WorksheetOptions{false, 4});
   auto form = std::make_unique<TForm1>();
   form->show();
-  auto* box = Find<QCheckBox>(form.get(), "cbTypeset");
+  auto* box = Find<QCheckBox>(form.get(), qPrintable(name));
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
   QVERIFY(box->isChecked());
-  QVERIFY(form->Options.typeset);
-  QVERIFY(UserSettings(test::UserSettingsPath()).LoadWorksheetOptions().typeset);
-  QCOMPARE(UserSettings(test::UserSettingsPath()).LoadWorksheetOptions().versions, 4);
+  QVERIFY(form->Options.*option);
+  WorksheetOptions kept = UserSettings(test::UserSettingsPath()).LoadWorksheetOptions();
+  QVERIFY(kept.*option);
+  QCOMPARE(kept.versions, 4);
+  for (int other = 0; other < 3; ++other) {
+    if (other != which) QVERIFY(!(kept.*SwitchOf(other)));
+  }
   form.reset();
 
   // The next run starts with the box ticked, from the same store.
   auto next = std::make_unique<TForm1>();
-  box = Find<QCheckBox>(next.get(), "cbTypeset");
+  box = Find<QCheckBox>(next.get(), qPrintable(name));
   QVERIFY(box->isChecked());
-  QVERIFY(next->Options.typeset);
+  QVERIFY(next->Options.*option);
   box->click();
-  const WorksheetOptions kept = UserSettings(test::UserSettingsPath()).LoadWorksheetOptions();
-  QVERIFY(!kept.typeset);
+  kept = UserSettings(test::UserSettingsPath()).LoadWorksheetOptions();
+  QVERIFY(!(kept.*option));
   QCOMPARE(kept.versions, 4);
-  QCOMPARE(next->Options.typeset, false);
+  QCOMPARE(next->Options.*option, false);
 }
 
 void TestTypeset::aProjectDoesNotHoldIt() {
@@ -133,7 +176,7 @@ void TestTypeset::aProjectDoesNotHoldIt() {
   const QString typeset = dir.filePath(QStringLiteral("typeset.prj"));
   FileDialog::setNextFileName(plain);
   Find<QPushButton>(form.get(), "btnProjectSave")->click();
-  Find<QCheckBox>(form.get(), "cbTypeset")->click();
+  for (const char* name : {"cbTypeset", "cbRuby", "cbVertical"}) Find<QCheckBox>(form.get(), name)->click();
   FileDialog::setNextFileName(typeset);
   Find<QPushButton>(form.get(), "btnProjectSave")->click();
   QFile a(plain), b(typeset);
@@ -143,10 +186,10 @@ void TestTypeset::aProjectDoesNotHoldIt() {
   QVERIFY(!bytes.isEmpty());
   QCOMPARE(b.readAll(), bytes);
 
-  // Opening a project leaves the switch as the user set it.
+  // Opening a project leaves the switches as the user set them.
   FileDialog::setNextFileName(plain);
   Find<QPushButton>(form.get(), "btnProjectOpen")->click();
-  QVERIFY(Find<QCheckBox>(form.get(), "cbTypeset")->isChecked());
+  for (const char* name : {"cbTypeset", "cbRuby", "cbVertical"}) QVERIFY(Find<QCheckBox>(form.get(), name)->isChecked());
 }
 
 void TestTypeset::thePreviewDrawsWithIt() {

@@ -18,11 +18,15 @@ TEST(UserSettings, KeepsWorksheetOptionsAndReadsDamageAsDefaults) {
   const WorksheetOptions fresh = UserSettings(path).LoadWorksheetOptions();
   EXPECT_FALSE(fresh.typeset);
   EXPECT_EQ(fresh.versions, 1);
+  EXPECT_FALSE(fresh.ruby);
+  EXPECT_FALSE(fresh.vertical);
 
-  UserSettings(path).SaveWorksheetOptions(WorksheetOptions{true, 4});
+  UserSettings(path).SaveWorksheetOptions(WorksheetOptions{true, 4, false, true});
   const WorksheetOptions kept = UserSettings(path).LoadWorksheetOptions();
   EXPECT_TRUE(kept.typeset);
   EXPECT_EQ(kept.versions, 4);
+  EXPECT_FALSE(kept.ruby);
+  EXPECT_TRUE(kept.vertical);
 
   for (const char* versions : {"0", "27", "-3", "x"}) {
     QFile file(path);

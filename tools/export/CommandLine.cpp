@@ -129,6 +129,25 @@ const std::vector<OptionSpec>& Options() {
          o.worksheet.typeset = true;
          return QString();
        }},
+      {{QStringLiteral("--ruby")}, "", "",
+       "set readings written in the Aozora Bunko notation\n"
+       "(漢字《かんじ》, ｜漢字《かんじ》) as ruby over their bases",
+       "青空文庫の記法(漢字《かんじ》、｜漢字《かんじ》)の\n"
+       "読みをルビにする",
+       A::Run,
+       [](ExportOptions& o, Given&, const QString&) {
+         o.worksheet.ruby = true;
+         return QString();
+       }},
+      {{QStringLiteral("--vertical")}, "", "",
+       "set the sheets vertically, in columns from right\n"
+       "to left (tategaki)",
+       "縦書きにする(右から左へ列を並べる)",
+       A::Run,
+       [](ExportOptions& o, Given&, const QString&) {
+         o.worksheet.vertical = true;
+         return QString();
+       }},
       {{QStringLiteral("--seed")}, "N", "N",
        "shuffle with the seed N (0 to 4294967295), so that\n"
        "the same seed gives the same worksheet",

@@ -9,6 +9,8 @@ namespace qv {
 struct WorksheetOptions {
   bool typeset = false;  // Japanese line-breaking rules; brackets and choices kept whole
   int versions = 1;      // versions of the worksheet, 1 to kMaxVersions
+  bool ruby = false;     // readings in the Aozora Bunko notation set as ruby over their bases
+  bool vertical = false; // columns from right to left (tategaki) instead of rows
 
   static constexpr int kMaxVersions = 26;
 };
