@@ -92,7 +92,11 @@ for f in quorvane.exe quorvane-export.exe Qt6Core.dll plugins/platforms/qwindows
 done
 ls "$c"/users/*/AppData/Roaming/Microsoft/Windows/'Start Menu'/Programs/Quorvane.lnk >/dev/null 2>&1 \
   || fail "no Start-menu entry"
-reg_value() { wine reg query "$1" ${2:+/v "$2"} ${2:-/ve} 2>/dev/null | tr -d '\r' | awk -F'    ' 'NF>=4 {print $4}'; }
+reg_value() {  # KEY [NAME]: the value's data; without NAME the key's default value
+  local which=(/ve)
+  [ $# -ge 2 ] && which=(/v "$2")
+  wine reg query "$1" "${which[@]}" 2>/dev/null | tr -d '\r' | awk -F'    ' 'NF>=4 {print $4}'
+}
 [ "$(reg_value 'HKCU\Software\Classes\.ana')" = "Quorvane.HoleFile" ] || fail ".ana is not Quorvane's"
 [ "$(reg_value 'HKCU\Software\Classes\.prj')" = "Quorvane.Project" ] || fail ".prj is not Quorvane's"
 reg_value 'HKCU\Software\Classes\Quorvane.HoleFile\shell\open\command' | grep -q 'quorvane.exe" "%1"' \
