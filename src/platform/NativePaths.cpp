@@ -1,14 +1,8 @@
 #include "NativePaths.h"
 
-#include <QFile>
-
 #include "Cp932Codec.h"
 
 namespace qv {
-
-std::filesystem::path NativePathOfText(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 std::filesystem::path NativePathOfSjis(std::string_view sjisPath) {
   return NativePathOfText(FromSjis(sjisPath));

@@ -9,8 +9,11 @@
 
 namespace qv {
 
-// The system's path of a path text.
+// The system's path of a path text: the file system's encoding of it here, a
+// wide string on Windows (posix/ and windows/NativePathText.cpp).
 std::filesystem::path NativePathOfText(const QString& path);
+// The text of a system's path.
+QString TextOfNativePath(const std::filesystem::path& path);
 
 // The system's path of a Shift-JIS path: its characters, then the file
 // system's own encoding of them.

@@ -1,6 +1,12 @@
 #include "UserSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#include "PortableSettings.h"
 
 namespace qv {
 namespace {
@@ -13,8 +19,15 @@ QString& TestStorePath() {
   return path;
 }
 
+// Decided once per run: the folder does not change under the program.
+const QString& PortableStore() {
+  static const QString path = UserSettings::PortableSettingsFileIn(PortableProgramFolder());
+  return path;
+}
+
 std::unique_ptr<QSettings> UserStore() {
   if (!TestStorePath().isEmpty()) return std::make_unique<QSettings>(TestStorePath(), QSettings::IniFormat);
+  if (!PortableStore().isEmpty()) return std::make_unique<QSettings>(PortableStore(), QSettings::IniFormat);
   return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvane"),
                                      QStringLiteral("Quorvane"));
 }
@@ -41,6 +54,19 @@ void UserSettings::SaveWorksheetOptions(const WorksheetOptions& options) {
   store_->setValue(kTypeset, options.typeset);
   store_->setValue(kVersions, options.versions);
   store_->sync();
+}
+
+QString UserSettings::PortableSettingsFileIn(const QString& programFolder) {
+  if (programFolder.isEmpty()) return {};
+  const QDir folder(programFolder);
+  const QString path = folder.filePath(QString::fromLatin1(kPortableFile));
+  if (!QFileInfo(path).isFile()) return {};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) return {};
+  file.close();
+  QTemporaryFile probe(folder.filePath(QStringLiteral("quorvane-XXXXXX.tmp")));
+  if (!probe.open()) return {};
+  return path;
 }
 
 void UserSettings::SetStoreForTests(const QString& iniPath) { TestStorePath() = iniPath; }

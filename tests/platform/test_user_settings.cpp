@@ -1,6 +1,7 @@
 // The user's settings: what the window keeps between runs beside the project.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -42,6 +43,42 @@ TEST(UserSettings, TheTestStoreStandsInForTheUsersStore) {
   EXPECT_EQ(UserSettings().LoadWorksheetOptions().versions, 7);
   UserSettings::SetStoreForTests(QString());
   EXPECT_TRUE(QFile::exists(path));
+}
+
+// A portable copy keeps its settings in the file shipped beside the program,
+// an installed one (no such file) in the user's profile.
+TEST(UserSettings, PortableFileOnlyWhereItWasShippedAndCanBeWritten) {
+  QTemporaryDir program;
+  ASSERT_TRUE(program.isValid());
+  EXPECT_EQ(UserSettings::PortableSettingsFileIn(QString()), QString());
+  EXPECT_EQ(UserSettings::PortableSettingsFileIn(program.path()), QString());
+
+  const QString shipped = program.filePath(QString::fromLatin1(UserSettings::kPortableFile));
+  QFile file(shipped);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_EQ(UserSettings::PortableSettingsFileIn(program.path()), shipped);
+  UserSettings(shipped).SaveWorksheetOptions(WorksheetOptions{true, 2});
+  EXPECT_EQ(UserSettings(shipped).LoadWorksheetOptions().versions, 2);
+  EXPECT_EQ(QDir(program.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(UserSettings::kPortableFile)});
+
+}
+
+TEST(UserSettings, PortableFileTheProgramMayNotWriteLeavesTheSettingsInTheProfile) {
+  QTemporaryDir program;
+  ASSERT_TRUE(program.isValid());
+  const QString shipped = program.filePath(QString::fromLatin1(UserSettings::kPortableFile));
+  QFile file(shipped);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  // Read-only, as a file unpacked from a read-only medium or marked so.
+  QFile::setPermissions(shipped, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  if (file.open(QIODevice::ReadWrite)) {
+    file.close();
+    GTEST_SKIP() << "this user writes read-only files (root): the case cannot be made here";
+  }
+  EXPECT_EQ(UserSettings::PortableSettingsFileIn(program.path()), QString());
+  QFile::setPermissions(shipped, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace

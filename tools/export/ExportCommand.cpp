@@ -10,6 +10,7 @@
 
 #include "Fonts.h"
 #include "MessageBox.h"
+#include "ProgramArguments.h"
 #include "files/FileSetWriter.h"
 #include "SourceDateEpoch.h"
 #include "text/AppError.h"
@@ -94,8 +95,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QS
 
 int ExportMain(int argc, char* argv[]) {
   qtDefaultHandler = qInstallMessageHandler(QuietQtMessages);
-  QStringList args;
-  for (int i = 1; i < argc; ++i) args.push_back(QString::fromLocal8Bit(argv[i]));
+  const QStringList args = ProgramArguments(argc, argv);
 
   const ParsedArguments parsed = ParseArguments(args);
   if (parsed.action != ParsedArguments::Action::Run) {
@@ -115,9 +115,7 @@ int ExportMain(int argc, char* argv[]) {
 #endif
 
   // Fonts need an application object, not a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", WindowlessPlatform());
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);

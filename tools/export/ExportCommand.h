@@ -28,7 +28,7 @@ int RunExport(const ExportOptions& options, std::ostream& err);
 // or a usage error results.
 int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err);
 
-// The program: reads argv, makes the application object (offscreen when no
+// The program: reads argv, makes the application object (WindowlessPlatform when no
 // platform is chosen), runs the command.
 int ExportMain(int argc, char* argv[]);
 

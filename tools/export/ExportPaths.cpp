@@ -1,21 +1,15 @@
 #include "ExportPaths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "Cp932Codec.h"
+#include "NativePaths.h"
 #include "files/TextFile.h"
 
 namespace qv::exporter {
 
-std::filesystem::path NativePathOf(const QString& path) {
-#ifdef _WIN32
-  return std::filesystem::path(path.toStdWString());
-#else
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
+std::filesystem::path NativePathOf(const QString& path) { return NativePathOfText(path); }
 
 std::filesystem::path NativePathOfSjis(std::string_view sjisPath) {
   const DecodeResult decoded = Cp932Codec::Instance().Decode(sjisPath);

@@ -12,10 +12,6 @@
 
 namespace qv {
 
-std::filesystem::path BytesAsNativePath(std::string_view sjisPath) {
-  return std::filesystem::path(std::string(sjisPath));
-}
-
 FileRef MakeFileRef(std::string_view sjisPath, const NativePathOf& nativeOf) {
   return FileRef{nativeOf ? nativeOf(sjisPath) : BytesAsNativePath(sjisPath), std::string(sjisPath)};
 }

@@ -18,10 +18,13 @@ struct FileRef {
 };
 
 // How the Shift-JIS path of a file becomes the path the system opens. The
-// window passes its code page conversion; where paths are plain bytes (tests,
-// tools) BytesAsNativePath keeps the bytes as they are.
+// window passes its code page conversion; without one (tests, tools)
+// BytesAsNativePath is used.
 using NativePathOf = std::function<std::filesystem::path(std::string_view sjisPath)>;
 
+// The bytes as they are where paths are bytes (POSIX); on Windows, whose
+// paths are wide strings, the code page 932 characters of the bytes.
+// (files/posix and files/windows NativePathOfBytes.cpp)
 std::filesystem::path BytesAsNativePath(std::string_view sjisPath);
 
 // The file of a Shift-JIS path: its native path by nativeOf, and the path itself

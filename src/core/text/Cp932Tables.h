@@ -6,6 +6,8 @@
 // scripts/make-cp932-tables.py; a test compares it with iconv code by code.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv::cp932 {
@@ -39,5 +41,9 @@ class Tables {
   std::vector<char16_t> decode_;
   std::vector<std::uint16_t> encode_;
 };
+
+// The UTF-16 text of Shift-JIS bytes; a byte that starts no valid sequence
+// becomes U+FFFD (and only that byte is skipped).
+std::u16string ToUtf16(std::string_view bytes);
 
 }  // namespace qv::cp932

@@ -1,0 +1,7 @@
+#include "PortableSettings.h"
+
+namespace qv {
+
+QString PortableProgramFolder() { return {}; }
+
+}  // namespace qv
