@@ -44,6 +44,9 @@ failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 echo "-- Core, platform, window and exporter tests as Windows programs"
+echo "   (left out by CMake under Wine: the PDF checks that start poppler's Linux tools, the outputs'" \
+     "POSIX mode bits and links, the golden pages made with Linux's font metrics, the tmpfs and" \
+     "mode-bit cases of the set writer, CUPS, the Debian package, desktop files, the browser test)"
 if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)"; then
   fail "tests of the Windows build"
 fi
