@@ -13,12 +13,20 @@ set(CPACK_STRIP_FILES ON)
 # The installer's script is the project's own: per user, without administrator rights.
 list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/windows)
 set(QV_NSIS_ICON ${QV_ICO})
+# The zip alone holds an empty quorvane.ini beside the programs: a copy that finds it there (and
+# may write it) keeps its settings in it, portable (UserSettings::PortableSettingsFileIn); the
+# installed copy has none and keeps them in the user's profile.
+set(QV_PORTABLE_DIR ${PROJECT_BINARY_DIR}/windows/portable)
+file(WRITE ${QV_PORTABLE_DIR}/quorvane.ini "")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/windows/CPackWindows.cmake)
 file(WRITE ${CPACK_PROJECT_CONFIG_FILE} "
 # Read by cpack for each generator.
 set(QV_NSIS_ICON [[${QV_ICO}]])
 if(CPACK_GENERATOR STREQUAL \"NSIS\")
   set(CPACK_PACKAGE_FILE_NAME \"\${CPACK_PACKAGE_FILE_NAME}-setup\")
+endif()
+if(CPACK_GENERATOR STREQUAL \"ZIP\")
+  set(CPACK_INSTALLED_DIRECTORIES [[${QV_PORTABLE_DIR}]] .)
 endif()
 ")
 include(CPack)

@@ -3,7 +3,8 @@
 # the platform and window tests (offscreen), the same again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer with a short fuzzing run;
 # then, as root, printing through a CUPS server of the test's own and the
-# Debian package installed, checked and removed.
+# Debian package installed, checked and removed; then the Windows build's
+# tests, zip and installer under Wine, when Qt for Windows is at hand.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -34,3 +35,6 @@ ctest --test-dir "$root/build/debug" --verbose -L cups
 
 echo "== Debian package: build, apt install, validate, run the installed export, remove (root only)"
 "$root/scripts/test-package.sh"
+
+echo "== Windows: cross-built programs and tests under Wine, the created texts against Linux's, the installer"
+"$root/scripts/test-windows.sh" "$root/build/debug"

@@ -20,3 +20,17 @@ qv_wine_prefix() {
   done
   wineserver -w
 }
+
+# Keeps Wine's own background processes (services, the desktop) running with their output on
+# /dev/null: the first program started after them would otherwise hand them its output pipe, and
+# ctest waits for a pipe they hold until they exit. qv_wine_keeper_stop ends it.
+qv_wine_keeper_start() {
+  rm -f "$WINEPREFIX/keeper" && mkfifo "$WINEPREFIX/keeper"
+  wine cmd <"$WINEPREFIX/keeper" >/dev/null 2>&1 &
+  exec 7>"$WINEPREFIX/keeper"
+  wine cmd /c exit >/dev/null 2>&1
+}
+qv_wine_keeper_stop() {
+  exec 7>&-
+  wineserver -k 2>/dev/null || true
+}

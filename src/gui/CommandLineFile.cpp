@@ -1,5 +1,6 @@
 #include "CommandLineFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTimer>
@@ -69,7 +70,9 @@ QString TextFileOfHoleFile(const QString& holeFile) {
   return FromSjis(SiblingPath(path.bytes, ".txt"));
 }
 
-void OpenNamedFile(TForm1& form, const QString& path) {
+void OpenNamedFile(TForm1& form, const QString& named) {
+  // As the open dialog gives it: with the system's own separators.
+  const QString path = QDir::toNativeSeparators(named);
   switch (KindOfNamedFile(path)) {
     case NamedFileKind::Project:
       form.PageControl1->setCurrentWidget(form.TabSheet2);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -273,6 +274,9 @@ class TForm1 : public QWidget {
   // every selected set into lists. A set over its limit, a missing file or a
   // file error is reported here; false then, and nothing is to be made.
   bool AssembleSelection(const WorksheetSettings& settings, std::vector<AssembledSets>& versions);
+  // The folder of the project opened last, where its relative rows are found
+  // when the current folder has no such file; empty without a project.
+  std::filesystem::path ProjectFolder() const;
 
   // ---- worksheet settings
   // Settings as the builder reads them: the record plus the controls' sentences and choices.

@@ -18,6 +18,7 @@
 #include "builder/Versions.h"
 #include "builder/WorksheetDrawer.h"
 #include "files/PathNames.h"
+#include "files/ProjectFile.h"
 
 namespace qv {
 namespace {
@@ -39,7 +40,7 @@ class NativePaths {
     }
   }
 
-  std::filesystem::path operator()(const SjisString& path) const {
+  std::filesystem::path operator()(std::string_view path) const {
     const auto found = lost_.find(path);
     return found != lost_.end() ? NativePathOfText(found->second) : NativePathOfSjis(path);
   }
@@ -56,7 +57,7 @@ class NativePaths {
     return (dot < 0 ? path : path.left(dot)) + extension;
   }
 
-  std::map<SjisString, QString> lost_;
+  std::map<SjisString, QString, std::less<>> lost_;
 };
 
 // The rows of the selection list as the builder reads them: the hole file's
@@ -75,6 +76,13 @@ std::vector<SelectedSet> RowsOf(const SelectionList& selection) {
 
 }  // namespace
 
+// Relative rows come only from a project (the open dialog gives full paths),
+// and only from the one opened last: opening another replaces the rows.
+std::filesystem::path TForm1::ProjectFolder() const {
+  if (PrjFileName.isEmpty()) return {};
+  return NativePathOfText(PrjFileName).parent_path();
+}
+
 bool TForm1::AssembleSelection(const WorksheetSettings& settings, std::vector<AssembledSets>& versions) {
   try {
     // Every selected set is read and assembled before anything is made of
@@ -84,7 +92,8 @@ bool TForm1::AssembleSelection(const WorksheetSettings& settings, std::vector<As
     // its own assembly, drawn on from the same random source.
     const VersionsOutcome outcome =
         AssembleVersions(RowsOf(Selection), settings, Options.versions, *Random,
-                         NativePaths(Selection, SelectLostPaths), versions, Options.ruby);
+                         ProjectSetPaths(ProjectFolder(), NativePaths(Selection, SelectLostPaths)), versions,
+                         Options.ruby);
     if (outcome.failure) {
       MessageBox::Beep();
       MessageBox::Inform(this, ErrorText(outcome.failure->Message()));

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 
@@ -67,12 +68,24 @@ QString QtFilterFromPairs(const QString& pairs) {
   return filters.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// Qt's dialogs give "/" on every system; the paths the program stores in
+// projects and shows in messages are the system's own (C:\work\unit.ana on
+// Windows, as projects made there have always held them).
+QStringList NativeSeparators(QStringList paths) {
+  for (QString& path : paths) path = QDir::toNativeSeparators(path);
+  return paths;
+}
+
+}  // namespace
+
 QString FileDialog::getSaveFileName(QWidget* parent, const QString& filter, const QString& proposed) {
   Files().filter = filter;
   Files().proposed = proposed;
   if (Files().on) {
     const QStringList answer = NextFileAnswer();
-    return answer.isEmpty() ? QString() : answer.first();
+    return answer.isEmpty() ? QString() : QDir::toNativeSeparators(answer.first());
   }
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -82,20 +95,20 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& filter, cons
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!proposed.isEmpty()) dialog.selectFile(proposed);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }
 
 QStringList FileDialog::getOpenFileNames(QWidget* parent, const QString& filter) {
   Files().filter = filter;
   Files().proposed.clear();
-  if (Files().on) return NextFileAnswer();
+  if (Files().on) return NativeSeparators(NextFileAnswer());
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setOption(QFileDialog::ReadOnly, false);
   dialog.setNameFilter(QtFilterFromPairs(filter));
   if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles();
+  return NativeSeparators(dialog.selectedFiles());
 }
 
 void FileDialog::setNextFileName(const QString& name) { Files().answers.enqueue({name}); }

@@ -97,8 +97,8 @@ TEST_F(QuestionSetFiles, RefusedNameWritesAndDeletesNothing) {
             SetNameCheck::SameAsDecoyFile);
   EXPECT_EQ(Get("lesson.ana"), "2,0,1,a\r\n");
   EXPECT_EQ(Get("lesson.uso"), "old\r\n");
-  EXPECT_FALSE(Has("lesson.txt"));
-  EXPECT_FALSE(Has("lesson.USO"));
+  // Nothing new, by the names as they are (Windows finds lesson.USO as lesson.uso).
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"lesson.ana", "lesson.uso"}));
 }
 
 TEST_F(QuestionSetFiles, WritesTheThreeFilesByteForByte) {

@@ -280,5 +280,55 @@ TEST(ProjectRead, SentencesAreWholeLines) {
   EXPECT_TRUE(back.rows.empty());
 }
 
+// --- Set paths of a project opened from elsewhere ---------------------------------
+
+// The program runs in work/, the project is in class/; a set file may be in
+// either (or both) folders.
+struct SetPathCase {
+  const char* name;
+  std::string stored;     // the row's path as the project holds it
+  bool inWork;            // the file exists from the current folder
+  bool besideProject;     // the file exists beside the project
+  std::string expected;   // the native path, relative to the temporary folder
+};
+
+class ProjectSetPathsTest : public ProjectFiles, public ::testing::WithParamInterface<SetPathCase> {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir_ / "work" / "sets");
+    fs::create_directories(dir_ / "class" / "sets");
+    previous_ = fs::current_path();
+    fs::current_path(dir_ / "work");
+  }
+  void TearDown() override { fs::current_path(previous_); }
+  fs::path previous_;
+};
+
+TEST_P(ProjectSetPathsTest, RelativeSetsAreFoundFromTheCurrentFolderFirstThenBesideTheProject) {
+  const SetPathCase& c = GetParam();
+  const std::string file = "sets/lesson.ana";
+  if (c.inWork) Put("work/" + file, "1,0,2,x\r\n");
+  if (c.besideProject) Put("class/" + file, "1,0,2,x\r\n");
+  const std::string stored = c.stored == "<absolute>" ? PathOf("class/" + file) : c.stored;
+  const fs::path expected = c.expected == "<absolute>"  ? fs::path(PathOf("class/" + file))
+                            : c.expected == "<beside>" ? dir_ / "class" / file
+                                                       : fs::path(c.expected);
+
+  const NativePathOf resolve = ProjectSetPaths(dir_ / "class", nullptr);
+  EXPECT_EQ(resolve(stored), expected);
+  // No project: the paths as they are.
+  EXPECT_EQ(ProjectSetPaths({}, nullptr)(stored), fs::path(stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjectSetPathsTest,
+    ::testing::Values(
+        SetPathCase{"OnlyBesideTheProject", "sets/lesson.ana", false, true, "<beside>"},
+        SetPathCase{"CurrentFolderWins", "sets/lesson.ana", true, true, "sets/lesson.ana"},
+        SetPathCase{"OnlyInTheCurrentFolder", "sets/lesson.ana", true, false, "sets/lesson.ana"},
+        SetPathCase{"NowhereStaysAsStored", "sets/lesson.ana", false, false, "sets/lesson.ana"},
+        SetPathCase{"AbsoluteIsNeverMoved", "<absolute>", true, false, "<absolute>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qv

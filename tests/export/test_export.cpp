@@ -631,6 +631,38 @@ TEST_F(ExportTest, ARowWithoutACommaIsNamedWithItsLineNumber) {
   EXPECT_FALSE(QFile::exists(Path("out.pdf")));
 }
 
+// --- A project opened from another folder -------------------------------------
+
+// Opened by a double-click, the exporter (like the window) runs in a folder
+// that is not the project's: relative rows are looked up beside the project
+// when the current folder has no such file, and a file the current folder has
+// wins.
+TEST_F(ExportTest, RelativeRowsAreFoundBesideTheProjectWhenTheCurrentFolderLacksThem) {
+  // (The sets are made with byte paths: the names stay ASCII here.)
+  const QString classDir = Path(QStringLiteral("class"));
+  const QString workDir = Path(QStringLiteral("work"));
+  ASSERT_TRUE(QDir().mkpath(classDir + QStringLiteral("/sets")) && QDir().mkpath(workDir));
+  MakeSet(classDir + QStringLiteral("/sets"), QStringLiteral("water"), QStringLiteral("雨が降る。\n"),
+          {QStringLiteral("雨")});
+  const QString project = MakeProject(classDir, QStringLiteral("p.prj"),
+                                      {{QStringLiteral("sets/water.ana"), QStringLiteral("4")}});
+  ASSERT_TRUE(QDir::setCurrent(workDir));
+
+  Outcome r = Export({project, QStringLiteral("-o"), Path("a.pdf"), QStringLiteral("--text"), Path("a.txt")});
+  ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+  EXPECT_TRUE(FromSjis(ReadBytes(Path("a.txt")).toStdString()).contains(QStringLiteral("雨"))) << r.err.toStdString();
+
+  // The same relative name in the current folder is the one taken.
+  ASSERT_TRUE(QDir().mkpath(workDir + QStringLiteral("/sets")));
+  MakeSet(workDir + QStringLiteral("/sets"), QStringLiteral("water"), QStringLiteral("雪が積もる。\n"),
+          {QStringLiteral("雪")});
+  r = Export({project, QStringLiteral("-o"), Path("b.pdf"), QStringLiteral("--text"), Path("b.txt")});
+  ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
+  const QString created = FromSjis(ReadBytes(Path("b.txt")).toStdString());
+  EXPECT_TRUE(created.contains(QStringLiteral("雪")));
+  EXPECT_FALSE(created.contains(QStringLiteral("雨")));
+}
+
 // --- Box texts that are no numbers --------------------------------------------
 
 TEST_F(ExportTest, ABoxTextThatIsNoNumberKeepsTheStartValueWithAWarning) {

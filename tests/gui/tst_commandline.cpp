@@ -111,7 +111,8 @@ class TestCommandLine : public QObject {
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
-  QString path(const QString& name) const { return dir_->filePath(name); }
+  // With the system's separators, as the program's dialogs give paths.
+  QString path(const QString& name) const { return QDir::toNativeSeparators(dir_->filePath(name)); }
 };
 
 void TestCommandLine::init() {

@@ -69,7 +69,8 @@ struct Window {
 
 struct Folder {
   QTemporaryDir dir;
-  QString path(const QString& name) const { return dir.filePath(name); }
+  // With the system's separators, as the program's dialogs give paths.
+  QString path(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
   void put(const QString& name, const QByteArray& bytes) const {
     QFile file(path(name));
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -73,7 +73,10 @@ class TestHtmlSave : public QObject {
 
  private:
   QTemporaryDir* dir_ = nullptr;
-  QString path(const QString& name = {}) const { return name.isEmpty() ? dir_->path() : dir_->filePath(name); }
+  // With the system's separators, as the program's dialogs give paths.
+  QString path(const QString& name = {}) const {
+    return QDir::toNativeSeparators(name.isEmpty() ? dir_->path() : dir_->filePath(name));
+  }
 };
 
 void TestHtmlSave::init() {

@@ -95,8 +95,10 @@ void TestJapaneseDesktop::qtDialogsSpeakJapaneseInAProportionalFont() {
   // Captions of Qt's dialogs and of the window: a proportional Japanese face.
   const QFontInfo dialogFont(colours.font());
   QVERIFY2(!dialogFont.fixedPitch(), qPrintable(dialogFont.family()));
+  // IPAPGothic here; on Windows the system's own ＭＳ Ｐゴシック (full-width Ｐ).
   QVERIFY2(dialogFont.family().contains(QStringLiteral("PGothic")) ||
-               dialogFont.family().contains(QStringLiteral("Pゴシック")),
+               dialogFont.family().contains(QStringLiteral("Pゴシック")) ||
+               dialogFont.family().contains(QStringLiteral("Ｐゴシック")),
            qPrintable(dialogFont.family()));
   Window w;
   const QFontInfo caption(Find<QLabel>(w.form.get(), "Label4")->font());

@@ -69,7 +69,8 @@ struct Window {
     Find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(1);
   }
 
-  QString path(const QString& name) const { return dir.filePath(name); }
+  // With the system's separators, as the program's dialogs give paths.
+  QString path(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
   QLineEdit* edit(const char* name) const { return Find<QLineEdit>(form.get(), name); }
   QString label(const char* name) const { return Find<QLabel>(form.get(), name)->text(); }
   QListWidget* list(const char* name) const { return Find<QListWidget>(form.get(), name); }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QDir>
 #include <QTest>
 
 #include "Cp932Codec.h"
@@ -54,6 +55,13 @@ struct Window {
   }
 };
 
+// Chosen paths as the list shows them: with the system's separators.
+QStringList Native(const QStringList& paths) {
+  QStringList out;
+  for (const QString& path : paths) out << QDir::toNativeSeparators(path);
+  return out;
+}
+
 const QStringList kThree{QStringLiteral("/work/q/unit1.ana"), QStringLiteral("/work/q/unit3.ana"),
                          QStringLiteral("/work/q/unit2.ana")};
 
@@ -78,7 +86,7 @@ void TestSelection::addsSeveralFilesInDialogOrderWithCurrentPattern() {
   w.add(kThree);
   QCOMPARE(FileDialog::lastFilter(),
            QStringLiteral("穴埋めファイル(*.ana)|*.ana|すべてのﾌｧｲﾙ(*.*)|*.*"));
-  QCOMPARE(Texts(w.form->Selection.slSelectFile()), kThree);
+  QCOMPARE(Texts(w.form->Selection.slSelectFile()), Native(kThree));
   QCOMPARE(Items(w.files), (QStringList{"unit1.ana", "unit3.ana", "unit2.ana"}));
   QCOMPARE(Items(w.digits), (QStringList{"2", "2", "2"}));
   w.verifyInStep();
@@ -200,7 +208,7 @@ void TestSelection::removeSelectedRow() {
 
   w.clickRow(w.files, 1);
   w.press("btnRemoveFile");
-  QCOMPARE(Texts(w.form->Selection.slSelectFile()), (QStringList{kThree[0], kThree[2]}));
+  QCOMPARE(Texts(w.form->Selection.slSelectFile()), Native({kThree[0], kThree[2]}));
   QCOMPARE(Items(w.files), (QStringList{"unit1.ana", "unit2.ana"}));
   QCOMPARE(w.files->currentRow(), -1);
   QCOMPARE(w.digits->currentRow(), -1);

@@ -30,8 +30,9 @@ std::optional<ExportWorksheet> BuildWorksheet(const ExportOptions& options, std:
   StandardRandomSource random = options.seed ? StandardRandomSource(*options.seed) : StandardRandomSource();
   const VersionsOutcome outcome = AssembleVersions(
       project.rows, worksheet.settings, options.worksheet.versions, random,
-      [](const SjisString& path) { return NativePathOfSjis(path); }, worksheet.versions,
-      options.worksheet.ruby);
+      ProjectSetPaths(projectFile.native.parent_path(),
+                      [](std::string_view path) { return NativePathOfSjis(path); }),
+      worksheet.versions, options.worksheet.ruby);
   if (outcome.failure) {
     err << ConsoleText(ErrorText(outcome.failure->Message())) << '\n';
     return std::nullopt;

@@ -87,4 +87,16 @@ void ReadProjectFile(const FileRef& file, ProjectTarget& target) {
   ApplyProject(bytes, target);
 }
 
+NativePathOf ProjectSetPaths(std::filesystem::path projectFolder, NativePathOf nativeOf) {
+  if (projectFolder.empty()) return nativeOf ? nativeOf : NativePathOf(BytesAsNativePath);
+  return [folder = std::move(projectFolder), nativeOf = std::move(nativeOf)](std::string_view sjisPath) {
+    const FileRef file = MakeFileRef(sjisPath, nativeOf);
+    std::error_code ec;
+    if (!file.native.is_relative() || std::filesystem::exists(file.native, ec)) return file.native;
+    std::filesystem::path besideProject = folder / file.native;
+    if (std::filesystem::exists(besideProject, ec)) return besideProject;
+    return file.native;
+  };
+}
+
 }  // namespace qv

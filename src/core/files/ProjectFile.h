@@ -109,4 +109,14 @@ void ApplyProject(std::string_view bytes, ProjectTarget& target);
 // AppError::CannotOpen before anything is applied.
 void ReadProjectFile(const FileRef& file, ProjectTarget& target);
 
+// The native paths of the set files a project names: a relative path that is
+// not found from the current folder is looked up from projectFolder, the
+// project file's own folder (Explorer and file managers do not start a
+// program in the folder of the file opened). A path found from the current
+// folder wins, as does an absolute one; one found in neither place stays
+// relative to the current folder, so that its message is the one it was.
+// An empty projectFolder (no project) gives nativeOf itself (or
+// BytesAsNativePath).
+NativePathOf ProjectSetPaths(std::filesystem::path projectFolder, NativePathOf nativeOf);
+
 }  // namespace qv
