@@ -98,6 +98,8 @@ const Case kCases[] = {
     {"AnotherOpenBeforeTheCloseIsPlain", "漢《字《かんじ》", {{"字", "かんじ", false}}, {}},
     {"BarWithoutReadingIsPlain", "右｜左", {}, {}},
     {"UnclosedNoteIsPlain", "猫［＃傍点", {}, {}},
+    {"NoteInsideAnUnclosedOne", "猫［＃傍点［＃注］だ", {}, {"［＃注］"}},
+    {"ManyUnclosedNotesBeforeAReading", "［＃［＃※［＃［＃注［＃漢字《かんじ》", {{"漢字", "かんじ", false}}, {}},
     {"SquareWithoutSharpIsPlain", "猫［注］", {}, {}},
     {"LinesAreParsedApart", "｜猫\r\n名前《なまえ》", {{"名前", "なまえ", false}}, {}},
 };

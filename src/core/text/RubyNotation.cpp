@@ -1,5 +1,8 @@
 #include "text/RubyNotation.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "text/Sjis.h"
 
 namespace qv {
@@ -25,19 +28,43 @@ std::size_t LineEnd(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-// The end of the editor's note that opens at pos (after its ］), or npos when
-// it is not closed on its line. Square brackets inside it nest.
-std::size_t NoteEnd(std::string_view text, std::size_t pos, std::size_t lineEnd) {
-  int depth = 0;
-  for (std::size_t at = pos; at < lineEnd; at += CharLength(text, at)) {
-    if (At(text, at, kSquareOpen)) {
-      ++depth;
-    } else if (At(text, at, kSquareClose) && --depth == 0) {
-      return at + kSquareClose.size();
+// Where each ［ of a line is closed: the position after the ］ that brings
+// the square brackets opened from it back to none (inner ones nest), found
+// for the whole line at once. Looking ahead from every ［＃ instead takes time
+// that grows with the square of the line when notes are left open.
+class NoteEnds {
+ public:
+  NoteEnds(std::string_view text, std::size_t begin, std::size_t end) {
+    std::vector<std::size_t> open;  // indices into squares_ not yet closed
+    for (std::size_t at = begin; at < end; at += CharLength(text, at)) {
+      if (At(text, at, kSquareOpen)) {
+        open.push_back(squares_.size());
+        squares_.push_back({at, std::string_view::npos});
+      } else if (At(text, at, kSquareClose) && !open.empty()) {
+        squares_[open.back()].end = at + kSquareClose.size();
+        open.pop_back();
+      }
     }
   }
-  return std::string_view::npos;
-}
+
+  // The end of the editor's note that opens at pos (after its ］), or npos
+  // when it is not closed before limit.
+  std::size_t EndOf(std::size_t pos, std::size_t limit) const {
+    const auto square = std::lower_bound(squares_.begin(), squares_.end(), pos,
+                                         [](const Square& s, std::size_t p) { return s.begin < p; });
+    if (square == squares_.end() || square->begin != pos || square->end == std::string_view::npos) {
+      return std::string_view::npos;
+    }
+    return square->end - kSquareClose.size() < limit ? square->end : std::string_view::npos;
+  }
+
+ private:
+  struct Square {
+    std::size_t begin;
+    std::size_t end;
+  };
+  std::vector<Square> squares_;  // every ［ of the line, in order
+};
 
 // Where the reading that opens at pos ends (the 》), or npos when another 《
 // or the line's end comes first.
@@ -54,6 +81,7 @@ class LineParser {
   LineParser(std::string_view text, RubyNotation& out) : text_(text), out_(out) {}
 
   void Parse(std::size_t begin, std::size_t end) {
+    const NoteEnds noteEnds(text_, begin, end);
     std::size_t bar = std::string_view::npos;  // the latest ｜ no 《 has taken
     BaseKind runKind = BaseKind::None;
     std::size_t runStart = begin;
@@ -65,7 +93,7 @@ class LineParser {
         continue;
       }
       if (At(text_, pos, kNoteOpen)) {
-        const std::size_t noteEnd = NoteEnd(text_, pos, end);
+        const std::size_t noteEnd = noteEnds.EndOf(pos, end);
         if (noteEnd != std::string_view::npos) {
           // A note alone ends a run.
           out_.notes.push_back({pos, noteEnd});
@@ -75,7 +103,7 @@ class LineParser {
         }
       }
       if (At(text_, pos, kGaijiMark) && At(text_, pos + kGaijiMark.size(), kNoteOpen)) {
-        const std::size_t noteEnd = NoteEnd(text_, pos + kGaijiMark.size(), end);
+        const std::size_t noteEnd = noteEnds.EndOf(pos + kGaijiMark.size(), end);
         if (noteEnd != std::string_view::npos) {
           // A ※ with its note is a kanji the code page lacks.
           out_.notes.push_back({pos + kGaijiMark.size(), noteEnd});
@@ -100,8 +128,8 @@ class LineParser {
             baseBegin != std::string_view::npos && baseBegin < pos) {
           // Notes inside the reading are notes all the same.
           for (std::size_t at = readingBegin; at < close;) {
-            const std::size_t noteEnd = At(text_, at, kNoteOpen) ? NoteEnd(text_, at, close)
-                                                                 : std::string_view::npos;
+            const std::size_t noteEnd =
+                At(text_, at, kNoteOpen) ? noteEnds.EndOf(at, close) : std::string_view::npos;
             if (noteEnd != std::string_view::npos) {
               out_.notes.push_back({at, noteEnd});
               at = noteEnd;
