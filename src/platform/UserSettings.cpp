@@ -34,6 +34,19 @@ std::unique_ptr<QSettings> UserStore() {
                                      QStringLiteral("Quorvane"));
 }
 
+// A value stored as "@Variant(...)" is decoded from Qt's data stream, which
+// reserves room for as many items as the file says a list holds before it
+// reads one: a damaged file can ask for tens of gigabytes and stop the program
+// as it starts (reading) or as a switch is stored (writing decodes every
+// value of the file). This program writes no such value (its values are
+// switches and numbers), so a file that holds one is not decoded: its options
+// read as the defaults, and storing writes the file anew with this program's
+// values alone.
+bool HoldsStreamedValues(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.readAll().contains("@Variant(");
+}
+
 }  // namespace
 
 UserSettings::UserSettings() : store_(UserStore()) {}
@@ -45,6 +58,7 @@ UserSettings::~UserSettings() = default;
 
 WorksheetOptions UserSettings::LoadWorksheetOptions() const {
   WorksheetOptions options;
+  if (HoldsStreamedValues(store_->fileName())) return options;
   options.typeset = store_->value(kTypeset, false).toBool();
   options.ruby = store_->value(kRuby, false).toBool();
   options.vertical = store_->value(kVertical, false).toBool();
@@ -55,6 +69,7 @@ WorksheetOptions UserSettings::LoadWorksheetOptions() const {
 }
 
 void UserSettings::SaveWorksheetOptions(const WorksheetOptions& options) {
+  if (HoldsStreamedValues(store_->fileName())) QFile::remove(store_->fileName());
   store_->setValue(kTypeset, options.typeset);
   store_->setValue(kVersions, options.versions);
   store_->setValue(kRuby, options.ruby);

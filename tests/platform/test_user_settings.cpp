@@ -37,6 +37,37 @@ TEST(UserSettings, KeepsWorksheetOptionsAndReadsDamageAsDefaults) {
   }
 }
 
+// A value in Qt's data stream that says it is a list of 1.4 billion byte
+// arrays (type 0x31, count "V[s)"): decoding it reserves room for all of them
+// first, some 40 GB.
+TEST(UserSettings, StreamedValuesAreNeverDecoded) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("quorvane.ini"));
+  const QByteArray streamed = "@Variant(\\0\\0\\0\\x31tV[s)";
+  for (const QByteArray& content :
+       {QByteArray("[worksheet]\ntypeset=true\nversions=") + streamed + "\n",
+        QByteArray("[worksheet]\ntypeset=true\n[other]\nlist=") + streamed + "\n"}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+
+    const WorksheetOptions read = UserSettings(path).LoadWorksheetOptions();
+    EXPECT_FALSE(read.typeset) << content.constData();
+    EXPECT_EQ(read.versions, 1);
+
+    UserSettings(path).SaveWorksheetOptions(WorksheetOptions{true, 3, true, false});
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("@Variant(")) << content.constData();
+    const WorksheetOptions kept = UserSettings(path).LoadWorksheetOptions();
+    EXPECT_TRUE(kept.typeset);
+    EXPECT_EQ(kept.versions, 3);
+    EXPECT_TRUE(kept.ruby);
+  }
+}
+
 TEST(UserSettings, TheTestStoreStandsInForTheUsersStore) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
