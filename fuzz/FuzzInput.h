@@ -31,6 +31,17 @@ inline std::vector<std::string_view> CutAtNul(std::string_view input, std::size_
   return parts;
 }
 
+// The input cut at every NUL byte: one part more than there are NUL bytes.
+inline std::vector<std::string_view> CutAtEveryNul(std::string_view input) {
+  std::vector<std::string_view> parts;
+  for (std::size_t cut = input.find('\0'); cut != std::string_view::npos; cut = input.find('\0')) {
+    parts.push_back(input.substr(0, cut));
+    input.remove_prefix(cut + 1);
+  }
+  parts.push_back(input);
+  return parts;
+}
+
 // Takes values off the front of some bytes; zeros once they are used up.
 class ByteReader {
  public:
@@ -48,6 +59,14 @@ class ByteReader {
     std::int32_t s;
     std::memcpy(&s, &v, sizeof s);
     return s;
+  }
+  // A 32-bit number folded into lo..hi: a value already inside stays as it is,
+  // so inputs written for the whole range keep their meaning where they can.
+  std::int32_t Int32In(std::int32_t lo, std::int32_t hi) {
+    const long long span = static_cast<long long>(hi) - lo + 1;
+    long long offset = (static_cast<long long>(Int32()) - lo) % span;
+    if (offset < 0) offset += span;
+    return static_cast<std::int32_t>(lo + offset);
   }
 
  private:
