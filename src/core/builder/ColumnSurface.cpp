@@ -3,17 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "builder/PageArithmetic.h"
 #include "builder/RubyLayout.h"
 #include "builder/WrapLines.h"
 
 namespace qv {
 namespace {
-
-int ClampToInt(long long v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 
 long long Rounded(double v) { return std::llround(v); }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "builder/PageArithmetic.h"
 #include "builder/PreviewDocument.h"
 #include "builder/RubyAssembly.h"
 #include "builder/RubyLayout.h"
@@ -25,12 +26,6 @@ constexpr int kTitleGap = 40;           // between the title and the table
 constexpr int kCellPad = 15;            // between a column's edges and its text
 constexpr int kPenWidth = 3;            // as the choice frames
 constexpr int kLargestEm = 10000;       // a metre-high font is no layout any more
-
-int ClampToInt(long long v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 
 }  // namespace
 

@@ -4,17 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "builder/PageArithmetic.h"
 #include "builder/WrapLines.h"
 #include "text/Sjis.h"
 
 namespace qv {
 namespace {
-
-int ClampToInt(long long v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 
 // A base spread by its reading: bytes [begin, end) of a text, `extra` wider
 // than its characters.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "builder/MarkingKey.h"
+#include "builder/PageArithmetic.h"
 #include "builder/PreviewDocument.h"
 #include "builder/RubyAssembly.h"
 #include "builder/Versions.h"
@@ -13,14 +14,6 @@
 
 namespace qv {
 namespace {
-
-// Page arithmetic on values typed by the user (margins, pitch) is done wide and
-// kept within int, so extreme settings cannot run over.
-int ClampToInt(long long v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 
 int Add(long long a, long long b) { return ClampToInt(a + b); }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "builder/PageArithmetic.h"
 #include "builder/TypesetWrap.h"
 #include "text/Sjis.h"
 
@@ -14,12 +15,6 @@ bool IsBlankAt(std::string_view text, std::size_t pos, std::size_t len) {
   if (len == 1) return text[pos] == ' ';
   return static_cast<unsigned char>(text[pos]) == 0x81 &&
          static_cast<unsigned char>(text[pos + 1]) == 0x40;
-}
-
-int ClampToInt(long long v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
 }
 
 }  // namespace
