@@ -8,12 +8,14 @@
 //
 // Each input gets a file of its own name: QSettings keeps the files it read in
 // a cache of the process and would take a rewrite of the same size within the
-// same second for the file it knows. The files are in a folder in memory
-// (/dev/shm) where there is one, so that no input waits for a disk.
+// same second for the file it knows. The files are in one folder in memory
+// (/dev/shm) where there is one, so that no input waits for a disk, named by
+// the process (the long run's jobs share the folder) and removed after each
+// input: a run that is stopped leaves at most the file of its last input.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,12 +42,14 @@ void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& mess
 }
 
 QString NextFilePath() {
-  static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
-                                  ? QStringLiteral("/dev/shm/quorvane-fuzz-XXXXXX")
-                                  : QDir::tempPath() + QStringLiteral("/quorvane-fuzz-XXXXXX"));
+  static const QString folder = [] {
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    const QString path = base + QStringLiteral("/quorvane-fuzz-user-settings");
+    if (!QDir().mkpath(path)) std::abort();
+    return path;
+  }();
   static unsigned long long count = 0;
-  if (!folder.isValid()) std::abort();
-  return folder.filePath(QStringLiteral("settings-%1.ini").arg(++count));
+  return QStringLiteral("%1/settings-%2-%3.ini").arg(folder).arg(QCoreApplication::applicationPid()).arg(++count);
 }
 
 }  // namespace
