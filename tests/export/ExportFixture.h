@@ -4,10 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <sstream>
+
+#include "ExportCommand.h"
 
 namespace qv::exporter {
+
+// The exporter run in this process: its exit status, and what it wrote to
+// standard error when err is given.
+inline int ExportStatus(const QStringList& args, QString* err = nullptr) {
+  std::ostringstream out, errs;
+  const int status = RunCommand(args, out, errs);
+  if (err) *err = QString::fromStdString(errs.str());
+  return status;
+}
+
+// A file's bytes; none when it cannot be read.
+inline QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
 
 class ExportTest : public ::testing::Test {
  protected:

@@ -29,13 +29,6 @@ namespace {
 
 const QString kSample = QStringLiteral("examples/sample.prj");
 
-int ExportStatus(const QStringList& args, QString* err = nullptr) {
-  std::ostringstream out, errs;
-  const int status = RunCommand(args, out, errs);
-  if (err) *err = QString::fromStdString(errs.str());
-  return status;
-}
-
 bool HavePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
 
 // One row of a page as pdftotext finds it: its first word.

@@ -23,18 +23,6 @@ namespace {
 
 const QString kSample = QStringLiteral("examples/sample.prj");
 
-int ExportStatus(const QStringList& args, QString* err = nullptr) {
-  std::ostringstream out, errs;
-  const int status = RunCommand(args, out, errs);
-  if (err) *err = QString::fromStdString(errs.str());
-  return status;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The columns of each page as pdftotext -bbox finds its words: words whose
 // centres stand within a few points across are one column; columns from right
 // to left, each read top to bottom.

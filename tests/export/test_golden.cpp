@@ -20,6 +20,7 @@
 #include <string>
 #include <variant>
 
+#include "ExportFixture.h"
 #include "BenchProject.h"
 #include "Cp932Codec.h"
 #include "ExportCommand.h"
@@ -35,12 +36,6 @@ QString GoldenPath(const QString& name) {
 }
 
 bool Updating() { return qEnvironmentVariableIsSet("QV_UPDATE_GOLDEN"); }
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
 
 // Compares with the golden file, or writes it when updating. On a difference
 // the first differing line is shown.

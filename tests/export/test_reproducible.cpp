@@ -10,16 +10,11 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include "ExportFixture.h"
 #include "SourceDateEpoch.h"
 
 namespace qv::exporter {
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
 
 // Runs the program from the repository root (the sample's paths are relative
 // to it) with SOURCE_DATE_EPOCH set to epoch, or unset when epoch is null.
