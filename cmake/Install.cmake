@@ -4,9 +4,7 @@ include(GNUInstallDirs)
 
 set(QV_APP_ID org.quorvane.Quorvane)
 # The metainfo names the screenshots of data/screenshots/ as published under
-# the home page's screenshots/ folder.
-set(QV_HOMEPAGE "https://quorvane.org" CACHE STRING
-    "Home page named in the AppStream metainfo and the package; data/screenshots/ is published under it")
+# the home page's screenshots/ folder (QV_HOMEPAGE, CMakeLists.txt).
 set(QV_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 set(QV_BUILD_DATA_DIR ${PROJECT_BINARY_DIR}/data)
 

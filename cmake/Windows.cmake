@@ -1,6 +1,7 @@
 # Windows: each program gets its icon, version and manifest as resources, and the build folder's
 # bin/ is the program folder as the user gets it (the programs, Qt's libraries and plugins, the
-# compiler's runtime, Qt's Japanese texts), so that the programs and the tests run from there.
+# compiler's runtime, Qt's Japanese texts, the licence notices of all these), so that the
+# programs and the tests run from there.
 # windeployqt is not built when Qt is cross-compiled: the folder is assembled here.
 set(QV_WINDOWS_DATA_DIR ${PROJECT_SOURCE_DIR}/data/windows)
 set(QV_PROGRAM_DIR ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
@@ -99,13 +100,83 @@ foreach(dll ${QV_RUNTIME_DLLS})
                      DEPENDS ${dll} VERBATIM)
   list(APPEND stripped_runtime ${out})
 endforeach()
+
+# licenses/: the notices of everything shipped, assembled at build time from what this machine has
+# (cmake/windows/Licenses.cmake); dpkg's status is a dependency, so that an upgraded package is
+# named as it is now.
+set(QV_WINDOWS_QT_SOURCE "" CACHE STRING
+    "Debian source package and version Qt for Windows is built from (scripts/windows-qt.sh --source); empty: the host Qt's")
+set(QV_WINDOWS_HARFBUZZ_SOURCE "" CACHE STRING
+    "Debian source package and version HarfBuzz for Windows is built from (scripts/windows-harfbuzz.sh --source); empty: the host HarfBuzz's")
+set(QV_LICENSES_DIR ${QV_PROGRAM_DIR}/licenses)
+set(QV_LICENSE_FILES README.txt Qt.txt Qt-translations.txt GCC-runtime.txt mingw-w64.txt
+                     GPL-2.txt GPL-3.txt LGPL-2.1.txt LGPL-3.txt)
+set(QV_LICENSE_INPUTS ${QV_WINDOWS_DATA_DIR}/licenses-readme.txt.in ${QV_RUNTIME_DLLS} ${QV_QTBASE_JA})
+set(QV_PROJECT_LICENSE "")
+foreach(name LICENSE LICENSE.txt LICENSE.md COPYING)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${name})
+    set(QV_PROJECT_LICENSE ${PROJECT_SOURCE_DIR}/${name})
+    list(APPEND QV_LICENSE_FILES Quorvane.txt)
+    list(APPEND QV_LICENSE_INPUTS ${QV_PROJECT_LICENSE})
+    break()
+  endif()
+endforeach()
+set(QV_HARFBUZZ_COPYING "")
+if(QV_HARFBUZZ_TARGET STREQUAL "harfbuzz::harfbuzz")
+  get_filename_component(QV_HARFBUZZ_COPYING ${harfbuzz_DIR}/../../../share/doc/harfbuzz/COPYING ABSOLUTE)
+  if(NOT EXISTS ${QV_HARFBUZZ_COPYING})
+    message(FATAL_ERROR "${QV_HARFBUZZ_COPYING} is missing: HarfBuzz cannot be shipped without its notice")
+  endif()
+  list(APPEND QV_LICENSE_FILES HarfBuzz.txt)
+  list(APPEND QV_LICENSE_INPUTS ${QV_HARFBUZZ_COPYING})
+endif()
+set(qt_files)
+foreach(lib ${QV_QT_LIBRARIES})
+  list(APPEND qt_files "[[$<TARGET_FILE_NAME:${lib}>]]")
+endforeach()
+foreach(plugin ${QV_QT_PLATFORMS})
+  list(APPEND qt_files "[[plugins\\platforms\\$<TARGET_FILE_NAME:${plugin}>]]")
+endforeach()
+foreach(plugin ${QV_QT_STYLES})
+  list(APPEND qt_files "[[plugins\\styles\\$<TARGET_FILE_NAME:${plugin}>]]")
+endforeach()
+list(JOIN qt_files " " qt_files)
+set(QV_LICENSES_SETTINGS ${PROJECT_BINARY_DIR}/windows/licenses-settings.cmake)
+file(GENERATE OUTPUT ${QV_LICENSES_SETTINGS} CONTENT "# Read by cmake/windows/Licenses.cmake.
+set(QV_LICENSES_DIR [[${QV_LICENSES_DIR}]])
+set(QV_LICENSES_TEMPLATE [[${QV_WINDOWS_DATA_DIR}/licenses-readme.txt.in]])
+set(QV_LICENSE_FILES ${QV_LICENSE_FILES})
+set(QV_PROJECT_VERSION [[${PROJECT_VERSION}]])
+set(QV_VENDOR [[${QV_VENDOR}]])
+set(QV_HOMEPAGE [[${QV_HOMEPAGE}]])
+set(QV_PROJECT_LICENSE [[${QV_PROJECT_LICENSE}]])
+set(QV_PROJECT_FILES [[はじめにお読みください.txt]] qt.conf [[quorvane.ini (zip のみ)]])
+set(QV_QT_VERSION [[${Qt6Core_VERSION}]])
+set(QV_QT_SOURCE [[${QV_WINDOWS_QT_SOURCE}]])
+set(QV_QT_HOST_PACKAGE libqt6core6)
+set(QV_QT_FILES ${qt_files})
+set(QV_QT_TRANSLATIONS [[${QV_QTBASE_JA}]])
+set(QV_HARFBUZZ_COPYING [[${QV_HARFBUZZ_COPYING}]])
+set(QV_HARFBUZZ_VERSION [[${harfbuzz_VERSION}]])
+set(QV_HARFBUZZ_SOURCE [[${QV_WINDOWS_HARFBUZZ_SOURCE}]])
+set(QV_HARFBUZZ_HOST_PACKAGE libharfbuzz0b)
+set(QV_RUNTIME_DLLS [[${QV_RUNTIME_DLLS}]])
+")
+list(TRANSFORM QV_LICENSE_FILES PREPEND ${QV_LICENSES_DIR}/ OUTPUT_VARIABLE QV_LICENSE_OUTPUTS)
+add_custom_command(OUTPUT ${QV_LICENSE_OUTPUTS}
+                   COMMAND ${CMAKE_COMMAND} -DQV_LICENSES_SETTINGS=${QV_LICENSES_SETTINGS}
+                           -P ${PROJECT_SOURCE_DIR}/cmake/windows/Licenses.cmake
+                   DEPENDS ${PROJECT_SOURCE_DIR}/cmake/windows/Licenses.cmake ${QV_LICENSES_SETTINGS}
+                           ${QV_LICENSE_INPUTS} /var/lib/dpkg/status
+                   COMMENT "Licence notices of the Windows program folder" VERBATIM)
+
 add_custom_target(windows_program_folder ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QV_PROGRAM_DIR}/plugins/platforms
           ${QV_PROGRAM_DIR}/plugins/styles ${QV_PROGRAM_DIR}/translations
   ${copy_commands}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QV_QT_CONF} ${QV_PROGRAM_DIR}/qt.conf
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QV_QTBASE_JA} ${QV_PROGRAM_DIR}/translations/
-  DEPENDS ${stripped_runtime}
+  DEPENDS ${stripped_runtime} ${QV_LICENSE_OUTPUTS}
   VERBATIM)
 
 # ---- What the zip and the installer hold: the same folder without the tests.
@@ -124,6 +195,7 @@ foreach(plugin ${QV_QT_STYLES})
 endforeach()
 install(FILES ${stripped_runtime} ${QV_QT_CONF} DESTINATION . COMPONENT program)
 install(FILES ${QV_QTBASE_JA} DESTINATION translations COMPONENT program)
+install(FILES ${QV_LICENSE_OUTPUTS} DESTINATION licenses COMPONENT program)
 # A short Japanese guide, in UTF-8 with a byte order mark and CR LF, so that Notepad shows it.
 configure_file(${QV_WINDOWS_DATA_DIR}/readme-ja.txt.in ${PROJECT_BINARY_DIR}/windows/readme-ja.txt
                @ONLY NEWLINE_STYLE CRLF)

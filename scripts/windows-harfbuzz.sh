@@ -6,6 +6,7 @@
 #
 #   scripts/windows-harfbuzz.sh          prints the prefix, making it first when it is not in the cache
 #   scripts/windows-harfbuzz.sh --find   prints the prefix only when it is in the cache; status 1 otherwise
+#   scripts/windows-harfbuzz.sh --source prints Debian's source package and version it is built from
 #
 # The prefix is ~/.cache/quorvane/harfbuzz-windows-<recipe key> (QV_CACHE_DIR moves
 # ~/.cache/quorvane), where the key is a hash of everything below that decides what is built:
@@ -102,9 +103,10 @@ ready() { [ -f "$prefix/.recipe-key" ] && [ "$(cat "$prefix/.recipe-key")" = "$k
 case "$mode" in
   --key) echo "$key"; exit 0 ;;
   --recipe) recipe; exit 0 ;;
+  --source) echo "harfbuzz $debian_version"; exit 0 ;;
   --find) if ready; then echo "$prefix"; exit 0; fi; exit 1 ;;
   build) ;;
-  *) echo "usage: scripts/windows-harfbuzz.sh [--find | --key | --recipe]" >&2; exit 2 ;;
+  *) echo "usage: scripts/windows-harfbuzz.sh [--find | --key | --recipe | --source]" >&2; exit 2 ;;
 esac
 if ready; then echo "$prefix"; exit 0; fi
 

@@ -6,6 +6,8 @@
 #   scripts/windows-qt.sh           prints the prefix, making it first when it is not in the cache
 #   scripts/windows-qt.sh --find    prints the prefix only when it is there without a build
 #                                   (cache, or a prebuilt archive of this recipe); status 1 otherwise
+#   scripts/windows-qt.sh --source  prints Debian's source package and version it is built from
+#                                   (the licence notices shipped beside the DLLs name it)
 #
 # The prefix is ~/.cache/quorvane/qt-windows-<recipe key> (QV_CACHE_DIR moves ~/.cache/quorvane),
 # where the key is a hash of everything below that decides what is built. When
@@ -85,12 +87,13 @@ unpack() {
 case "$mode" in
   --key) echo "$key"; exit 0 ;;
   --recipe) recipe; exit 0 ;;
+  --source) echo "qt6-base $debian_version"; exit 0 ;;
   --find)
     if ready; then echo "$prefix"; exit 0; fi
     if archive_matches; then unpack >&2; echo "$prefix"; exit 0; fi
     exit 1 ;;
   build) ;;
-  *) echo "usage: scripts/windows-qt.sh [--find | --key | --recipe]" >&2; exit 2 ;;
+  *) echo "usage: scripts/windows-qt.sh [--find | --key | --recipe | --source]" >&2; exit 2 ;;
 esac
 
 if ready; then echo "$prefix"; exit 0; fi

@@ -28,6 +28,8 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt;$harfbuzz" -DQV_HARFBUZZ=ON \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DQV_WINDOWS_QT_SOURCE="$("$root/scripts/windows-qt.sh" --source)" \
+  -DQV_WINDOWS_HARFBUZZ_SOURCE="$("$root/scripts/windows-harfbuzz.sh" --source)" \
   -DQV_BUILD_TESTS="$tests" -DQV_BUILD_BENCH="$tests"
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/quorvane-*-windows-x64.zip "$build"/quorvane-*-windows-x64-setup.exe
