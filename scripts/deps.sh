@@ -16,7 +16,7 @@ packages=(
   dpkg-dev file
   cups printer-driver-cups-pdf
   chromium nodejs
-  g++-mingw-w64-x86-64-posix googletest nsis wine wine64 x11-utils
+  g++-mingw-w64-x86-64-posix googletest nsis unzip wine wine64 x11-utils
 )
 
 # The window tests compare answers under a Japanese locale too; it is made

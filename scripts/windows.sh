@@ -4,6 +4,7 @@
 # scripts/windows-harfbuzz.sh) and makes
 #   build/windows/quorvane-VERSION-windows-x64.zip        the portable zip
 #   build/windows/quorvane-VERSION-windows-x64-setup.exe  the per-user installer
+# both with licenses/, the notices of what they ship (checked in the zip: scripts/check-windows-zip.sh).
 # build/windows/bin/ is the program folder, with the test programs beside.
 #
 #   scripts/windows.sh [--no-tests]     (QV_WINDOWS_BUILD moves build/windows)
@@ -13,9 +14,9 @@ build="${QV_WINDOWS_BUILD:-$root/build/windows}"
 tests=ON
 [ "${1:-}" = "--no-tests" ] && tests=OFF
 
-for tool in x86_64-w64-mingw32-g++-posix makensis rsvg-convert; do
+for tool in x86_64-w64-mingw32-g++-posix makensis rsvg-convert zipinfo; do
   if ! command -v "$tool" >/dev/null; then
-    echo "$tool is missing: apt-get install g++-mingw-w64-x86-64-posix nsis librsvg2-bin" >&2
+    echo "$tool is missing: apt-get install g++-mingw-w64-x86-64-posix nsis librsvg2-bin unzip" >&2
     exit 1
   fi
 done
@@ -34,4 +35,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/quorvane-*-windows-x64.zip "$build"/quorvane-*-windows-x64-setup.exe
 (cd "$build" && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)
+"$root/scripts/check-windows-zip.sh" "$build"/quorvane-*-windows-x64.zip
 ls -l "$build"/quorvane-*-windows-x64.zip "$build"/quorvane-*-windows-x64-setup.exe
