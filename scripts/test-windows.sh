@@ -7,8 +7,9 @@
 #     byte for byte the Linux exporter's and the golden files';
 #   - the sample's vertical sheet from quorvane-export.exe with every word where the Linux
 #     exporter puts it (pdftotext -bbox): both shape the columns with the same HarfBuzz;
-#   - the installer installed silently, the installed exporter building the sample in a folder with
-#     a Japanese name, and the uninstaller leaving no file and no registry entry behind.
+#   - the installer installed silently with the zip's files (the licence notices among them), the
+#     installed exporter building the sample in a folder with a Japanese name, and the uninstaller
+#     leaving no file and no registry entry behind.
 # It runs when Qt for Windows is in the cache or beside the checkout (scripts/windows-qt.sh --find)
 # and says that it skipped otherwise.
 #
@@ -25,7 +26,7 @@ if [ "${QV_INSIDE_XVFB:-}" != 1 ]; then
          "$(realpath -m "$root/../shared/qt-windows") (scripts/windows-qt.sh builds it, in about an hour)"
     exit 0
   fi
-  for tool in wine wineserver xvfb-run xwininfo makensis x86_64-w64-mingw32-g++-posix; do
+  for tool in wine wineserver xvfb-run xwininfo makensis zipinfo x86_64-w64-mingw32-g++-posix; do
     if ! command -v "$tool" >/dev/null; then
       echo "$tool is missing: scripts/deps.sh installs it (as root)" >&2
       exit 1
@@ -130,9 +131,21 @@ wine "$installer" /S
 programs="$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')\\Programs\\Quorvane"
 installed="$(winepath -u "$programs")"
 for f in quorvane.exe quorvane-export.exe Qt6Core.dll plugins/platforms/qwindows.dll \
-         translations/qtbase_ja.qm qt.conf Uninstall.exe "はじめにお読みください.txt"; do
+         translations/qtbase_ja.qm qt.conf Uninstall.exe "はじめにお読みください.txt" licenses/README.txt; do
   [ -f "$installed/$f" ] || fail "the installer did not put $f into $programs"
 done
+# The installer holds the zip's files (the licence notices among them), but the empty quorvane.ini
+# that keeps the zip's settings beside it; and adds its uninstaller.
+zip="$(ls "$build"/quorvane-*-windows-x64.zip)"
+{ zipinfo -1 "$zip" | grep -v '/$' | sed 's|^[^/]*/||' | grep -vx quorvane.ini; echo Uninstall.exe; } \
+  | sort >"$work/zip-files.txt"
+(cd "$installed" && find . -type f | sed 's|^\./||' | sort) >"$work/installed-files.txt"
+if diff "$work/zip-files.txt" "$work/installed-files.txt" >"$work/installed-diff.txt"; then
+  echo "the installer put the zip's $(($(wc -l <"$work/zip-files.txt") - 1)) files and its uninstaller into $programs"
+else
+  cat "$work/installed-diff.txt"
+  fail "the installed files are not the zip's"
+fi
 ls "$c"/users/*/AppData/Roaming/Microsoft/Windows/'Start Menu'/Programs/Quorvane.lnk >/dev/null 2>&1 \
   || fail "no Start-menu entry"
 reg_value() {  # KEY [NAME]: the value's data; without NAME the key's default value
