@@ -101,8 +101,11 @@ function(qv_write_notice name header)
   qv_write_text(${name} "${text}")
 endfunction()
 
+# The GNU texts are shipped beside the notices; the other texts Debian's files name (Apache-2.0,
+# GFDL, Artistic) are those of parts that are not shipped: documentation, tests, other languages.
 set(qv_common_licenses_note
-    "A text named there as /usr/share/common-licenses/NAME is NAME.txt in this folder.")
+    "The texts named there as /usr/share/common-licenses/GPL-2, GPL-3, LGPL-2.1 and LGPL-3 are
+GPL-2.txt, GPL-3.txt, LGPL-2.1.txt and LGPL-3.txt in this folder (GPL and LGPL alone: GPL-3, LGPL-3).")
 # Where PACKAGE's copyright file comes from, as a few lines: PREFIX_origin; PREFIX_copyright is
 # its path.
 function(qv_origin package prefix)
