@@ -1,0 +1,23 @@
+#pragma once
+// Columns of a PDF that copy, search and read column by column.
+//
+// QPdfWriter knows no vertical writing: each upright glyph of a column is a
+// text object of its own, "BT /Fn size Tf 1 0 0 -1 0 0 Tm ox oy Td <cid> Tj
+// ET", under a cm that puts the text position at the top centre of its cell
+// (ColumnRenderer draws it so), and a reader such as poppler takes every one
+// for a horizontal word and mixes neighbouring columns. Here those glyphs are
+// switched to a vertical (Identity-V) copy of their font: text position at
+// the cell's top centre, "0 0 Td", and the glyph's offset from there given as
+// the CID's position vector in the font's /W2, so that the glyph is painted
+// exactly where it was while readers see a column of characters, top to
+// bottom. The copy shares the embedded font program and the ToUnicode map.
+#include <QByteArray>
+
+namespace qv {
+
+// Rewrites a PDF that QPdfWriter wrote so that its upright column glyphs read
+// vertically. Returns false, leaving the bytes untouched, when there is no
+// such glyph or the file holds anything this reading does not expect.
+bool RewriteVerticalText(QByteArray& pdf);
+
+}  // namespace qv
