@@ -285,11 +285,12 @@ bool RewriteVerticalText(QByteArray& pdf) {
   std::map<int, int> copies;  // font -> its vertical copy
   for (const auto& [font, descendant] : descendants) {
     if (!descendant) continue;
+    // One "cid [w1y vx vy]" each: Ghostscript reads no position vectors
+    // given for a range "cfirst clast w1y vx vy".
     QByteArray w2 = "/W2 [";
     for (const auto& [key, vector] : chosen) {
       if (key.first != font) continue;
-      const QByteArray cid = QByteArray::number(key.second);
-      w2 += '\n' + cid + ' ' + cid + " -1000 " + vector.first + ' ' + vector.second;
+      w2 += '\n' + QByteArray::number(key.second) + " [-1000 " + vector.first + ' ' + vector.second + ']';
     }
     w2 += "\n]\n";
     QByteArray cidFont = file->Value(*descendant).toByteArray();
