@@ -22,7 +22,7 @@ bool HasColumns(const PreviewDocument& document) {
 }
 
 // RewriteVerticalText on a file; a file it does not rewrite stays as it is.
-bool RewriteVerticalText(const QString& path) {
+bool RewriteVerticalTextOfFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   QByteArray bytes = file.readAll();
@@ -45,7 +45,7 @@ bool WritePdf(const PreviewDocument& document, const QString& path, const QStrin
     writer.setResolution(dpi);
     ok = PrintPages(writer, document, 1, document.PageCount(), onPrinted);
   }
-  if (ok && HasColumns(document)) ok = RewriteVerticalText(path);
+  if (ok && HasColumns(document)) ok = RewriteVerticalTextOfFile(path);
   if (ok && creationDate) ok = SetPdfCreationDate(path, *creationDate);
   return ok && QFile::exists(path);
 }

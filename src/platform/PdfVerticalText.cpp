@@ -285,13 +285,18 @@ bool RewriteVerticalText(QByteArray& pdf) {
   std::map<int, int> copies;  // font -> its vertical copy
   for (const auto& [font, descendant] : descendants) {
     if (!descendant) continue;
-    // One "cid [w1y vx vy]" each: Ghostscript reads no position vectors
-    // given for a range "cfirst clast w1y vx vy".
+    // Consecutive CIDs in one array, "cfirst [w1y vx vy w1y vx vy ...]":
+    // Ghostscript reads no position vectors given for a range "cfirst clast
+    // w1y vx vy".
     QByteArray w2 = "/W2 [";
+    int next = -1;
     for (const auto& [key, vector] : chosen) {
       if (key.first != font) continue;
-      w2 += '\n' + QByteArray::number(key.second) + " [-1000 " + vector.first + ' ' + vector.second + ']';
+      if (key.second != next) w2 += (next < 0 ? "\n" : "]\n") + QByteArray::number(key.second) + " [";
+      w2 += "-1000 " + vector.first + ' ' + vector.second + ' ';
+      next = key.second + 1;
     }
+    if (next >= 0) w2 += ']';
     w2 += "\n]\n";
     QByteArray cidFont = file->Value(*descendant).toByteArray();
     cidFont.insert(cidFont.lastIndexOf(">>"), w2);
