@@ -44,8 +44,8 @@ std::optional<ParsedObject> ParseObject(QByteArrayView bytes, qsizetype at, int 
     if (!length) return std::nullopt;
     const QByteArrayView lengthText = bytes.sliced(length->value.begin, length->value.end - length->value.begin);
     std::optional<qsizetype> size;
-    if (const std::optional<double> direct = NumberOf(lengthText)) {
-      size = static_cast<qsizetype>(*direct);
+    if (const std::optional<qsizetype> direct = CountOf(lengthText)) {
+      size = direct;
     } else if (const std::optional<int> ref = ReferenceOf(lengthText); ref && lengthOf) {
       size = lengthOf(*ref);
     }
@@ -72,12 +72,12 @@ std::optional<PdfFile> PdfFile::Read(const QByteArray& bytes) {
   if (startxref < 0) return std::nullopt;
   Lexer tail(bytes, startxref + 9);
   const Token xrefToken = tail.Next();
-  const std::optional<double> xrefAt = NumberOf(tail.Text(xrefToken));
+  const std::optional<qsizetype> xrefAt = CountOf(tail.Text(xrefToken));
   // "%%EOF" is a comment to the lexer: it is looked for as text.
   if (!xrefAt || !QByteArrayView(bytes).sliced(xrefToken.span.end).trimmed().startsWith("%%EOF")) {
     return std::nullopt;
   }
-  const qsizetype xref = static_cast<qsizetype>(*xrefAt);
+  const qsizetype xref = *xrefAt;
   if (xref <= 0 || xref >= startxref) return std::nullopt;
 
   // One section "xref / 0 N / N lines", then the trailer.
@@ -86,9 +86,9 @@ std::optional<PdfFile> PdfFile::Read(const QByteArray& bytes) {
   const Token first = lexer.Next();
   const Token count = lexer.Next();
   if (keyword.span.begin != xref || !Is(lexer, keyword, "xref") || lexer.Text(first) != "0") return std::nullopt;
-  bool ok = false;
-  const int size = lexer.Text(count).toInt(&ok);
-  if (!ok || size < 2) return std::nullopt;
+  const std::optional<qsizetype> counted = CountOf(lexer.Text(count));
+  if (!counted || *counted < 2 || *counted > startxref / kEntryLength) return std::nullopt;
+  const int size = static_cast<int>(*counted);
   qsizetype entries = count.span.end;
   while (entries < bytes.size() && IsWhiteSpace(bytes[entries])) ++entries;
   if (entries + size * kEntryLength > startxref) return std::nullopt;
@@ -101,9 +101,9 @@ std::optional<PdfFile> PdfFile::Read(const QByteArray& bytes) {
       if (inUse || i != 0) return std::nullopt;  // only the head of the free list
       continue;
     }
-    const qsizetype offset = line.first(10).toByteArray().toLongLong(&ok);
-    if (!ok || line.sliced(11, 5) != "00000" || offset <= 0 || offset >= xref) return std::nullopt;
-    offsets.emplace_back(offset, i);
+    const std::optional<qsizetype> offset = CountOf(line.first(10));
+    if (!offset || line.sliced(11, 5) != "00000" || *offset <= 0 || *offset >= xref) return std::nullopt;
+    offsets.emplace_back(*offset, i);
   }
   lexer.Seek(entries + size * kEntryLength);
   if (!Is(lexer, lexer.Next(), "trailer")) return std::nullopt;
@@ -113,8 +113,8 @@ std::optional<PdfFile> PdfFile::Read(const QByteArray& bytes) {
     return std::nullopt;
   }
   const DictEntry* sizeEntry = trailer->Find("Size");
-  if (!sizeEntry || NumberOf(bytes.sliced(sizeEntry->value.begin, sizeEntry->value.end - sizeEntry->value.begin)) !=
-                        std::optional<double>(size)) {
+  if (!sizeEntry || CountOf(bytes.sliced(sizeEntry->value.begin, sizeEntry->value.end - sizeEntry->value.begin)) !=
+                        std::optional<qsizetype>(size)) {
     return std::nullopt;
   }
 
@@ -127,10 +127,7 @@ std::optional<PdfFile> PdfFile::Read(const QByteArray& bytes) {
     if (it == where.end()) return std::nullopt;
     const std::optional<ParsedObject> length = ParseObject(bytes, it->second, number, xref, {});
     if (!length || length->stream) return std::nullopt;
-    const std::optional<double> value =
-        NumberOf(QByteArrayView(bytes).sliced(length->value.begin, length->value.end - length->value.begin));
-    if (!value) return std::nullopt;
-    return static_cast<qsizetype>(*value);
+    return CountOf(QByteArrayView(bytes).sliced(length->value.begin, length->value.end - length->value.begin));
   };
 
   PdfFile file;

@@ -187,6 +187,16 @@ std::optional<double> NumberOf(QByteArrayView token) {
   return value;
 }
 
+std::optional<qsizetype> CountOf(QByteArrayView token) {
+  if (token.isEmpty() || token.size() > 15) return std::nullopt;
+  qsizetype value = 0;
+  for (const char c : token) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 QByteArray FormatNumber(double value) {
   if (std::abs(value) < 0.00005) return QByteArrayLiteral("0");
   QByteArray text = QByteArray::number(value, 'f', 4);

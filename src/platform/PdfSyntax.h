@@ -75,6 +75,9 @@ std::optional<Dict> DictAt(QByteArrayView text, qsizetype at);
 std::optional<int> ReferenceOf(QByteArrayView value);
 // A number token read as a double; nothing for any other token.
 std::optional<double> NumberOf(QByteArrayView token);
+// A token of digits only (an offset, a length, a count) read as a number;
+// nothing for any other token or one too large to be an offset.
+std::optional<qsizetype> CountOf(QByteArrayView token);
 
 // A number as written in a PDF: up to four decimals, no exponent, no "-0".
 QByteArray FormatNumber(double value);

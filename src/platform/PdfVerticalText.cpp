@@ -99,9 +99,12 @@ std::optional<Glyph> UprightGlyph(const Lexer& lexer, const std::vector<Op>& ops
   glyph.move = {ops[3].operands[0].span.begin, ops[3].operands[1].span.end};
   // Painted at the text position less the position vector (in text space,
   // where the move was): v = -move, in thousandths of the font size.
-  glyph.vx = FormatNumber(-(*td)[0] * 1000 / *size);
-  glyph.vy = FormatNumber(-(*td)[1] * 1000 / *size);
-  if (glyph.vx.size() > 12 || glyph.vy.size() > 12) return std::nullopt;
+  const double vx = -(*td)[0] * 1000 / *size;
+  const double vy = -(*td)[1] * 1000 / *size;
+  // A glyph moved further than a few ems is no glyph of a column cell.
+  if (!(std::abs(vx) < 1e5 && std::abs(vy) < 1e5)) return std::nullopt;
+  glyph.vx = FormatNumber(vx);
+  glyph.vy = FormatNumber(vy);
   return glyph;
 }
 
@@ -228,7 +231,7 @@ std::optional<int> DescendantOf(const PdfFile& file, int font) {
   return descendant;
 }
 
-// Replacements of spans of a text, applied from the last to the first.
+// The text with spans replaced (spans that do not overlap, in any order).
 QByteArray Replaced(QByteArrayView text, std::vector<std::pair<Span, QByteArray>> edits) {
   std::sort(edits.begin(), edits.end(), [](const auto& x, const auto& y) { return x.first.begin < y.first.begin; });
   QByteArray out;
@@ -301,7 +304,7 @@ bool RewriteVerticalText(QByteArray& pdf) {
     QByteArray cidFont = file->Value(*descendant).toByteArray();
     cidFont.insert(cidFont.lastIndexOf(">>"), w2);
     const int cidCopy = file->Add(cidFont);
-    const QByteArrayView fontValue = file->Value(font);
+    const QByteArray fontValue = file->Value(font).toByteArray();
     const std::optional<Dict> dict = DictAt(fontValue, 0);
     copies[font] = file->Add(Replaced(fontValue, {{dict->Find("Encoding")->value, "/Identity-V"},
                                                   {dict->Find("DescendantFonts")->value,
@@ -324,13 +327,12 @@ bool RewriteVerticalText(QByteArray& pdf) {
     }
     if (edits.empty()) continue;
     const QByteArray content = Replaced(page.content, std::move(edits));
-    const QByteArrayView streamValue = file->Value(page.contents);
-    const std::optional<Dict> streamDict = DictAt(streamValue, 0);
+    QByteArray value = file->Value(page.contents).toByteArray();
+    const std::optional<Dict> streamDict = DictAt(value, 0);
     const bool flate = streamDict->Find("Filter") != nullptr;
     const QByteArray data = flate ? Deflate(content) : content;
     const Span lengthSpan = streamDict->Find("Length")->value;
-    QByteArray value = streamValue.toByteArray();
-    if (const std::optional<int> lengthObject = ReferenceOf(Slice(streamValue, lengthSpan))) {
+    if (const std::optional<int> lengthObject = ReferenceOf(Slice(value, lengthSpan))) {
       file->Set(*lengthObject, QByteArray::number(data.size()));
     } else {
       value = Replaced(value, {{lengthSpan, QByteArray::number(data.size())}});
@@ -338,7 +340,7 @@ bool RewriteVerticalText(QByteArray& pdf) {
     file->Set(page.contents, value, data);
   }
   for (const auto& [resources, fonts] : resourceFonts) {
-    const QByteArrayView value = file->Value(resources);
+    const QByteArray value = file->Value(resources).toByteArray();
     const Span fontDict = DictAt(value, DictAt(value, 0)->Find("Font")->value.begin)->span;
     QByteArray entries;
     for (const auto& [name, font] : fonts) entries += '\n' + name + ' ' + QByteArray::number(font) + " 0 R";
