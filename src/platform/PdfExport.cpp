@@ -3,36 +3,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPdfWriter>
-#include <variant>
 
 #include "PdfVerticalText.h"
 
 namespace qv {
-namespace {
-
-// Whether a page holds text set in columns: a vertical sheet, whose glyphs
-// are then made to read column by column.
-bool HasColumns(const PreviewDocument& document) {
-  for (const Page& page : document.Pages()) {
-    for (const DrawOp& op : page.ops) {
-      if (const auto* text = std::get_if<TextOp>(&op); text && text->vertical) return true;
-    }
-  }
-  return false;
-}
-
-// RewriteVerticalText on a file; a file it does not rewrite stays as it is.
-bool RewriteVerticalTextOfFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  QByteArray bytes = file.readAll();
-  file.close();
-  if (!RewriteVerticalText(bytes)) return true;
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
-         file.flush();
-}
-
-}  // namespace
 
 bool WritePdf(const PreviewDocument& document, const QString& path, const QString& title, int dpi,
               const PagePrintedFn& onPrinted, const std::optional<QDateTime>& creationDate) {
@@ -45,7 +19,7 @@ bool WritePdf(const PreviewDocument& document, const QString& path, const QStrin
     writer.setResolution(dpi);
     ok = PrintPages(writer, document, 1, document.PageCount(), onPrinted);
   }
-  if (ok && HasColumns(document)) ok = RewriteVerticalTextOfFile(path);
+  if (ok && HoldsColumns(document.Pages())) ok = RewriteVerticalTextOfFile(path);
   if (ok && creationDate) ok = SetPdfCreationDate(path, *creationDate);
   return ok && QFile::exists(path);
 }
@@ -64,7 +38,7 @@ bool WritePdf(const PreviewDocument& document, QIODevice& device, const QString&
     writer.setResolution(dpi);
     ok = PrintPages(writer, document, 1, document.PageCount(), {});
   }
-  if (ok && HasColumns(document)) RewriteVerticalText(bytes);
+  if (ok && HoldsColumns(document.Pages())) RewriteVerticalText(bytes);
   if (ok && creationDate) ok = SetPdfCreationDate(bytes, *creationDate);
   return ok && !bytes.isEmpty() && device.write(bytes) == bytes.size();
 }

@@ -1,5 +1,6 @@
 #include "PdfVerticalText.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "PdfFile.h"
@@ -155,7 +157,7 @@ std::optional<std::vector<Glyph>> GlyphsOf(QByteArrayView content) {
   return glyphs;
 }
 
-struct Page {
+struct PdfPage {
   int contents = 0;
   int resources = 0;
   std::map<QByteArray, int> fonts;  // resource name (with slash) -> font object
@@ -163,8 +165,8 @@ struct Page {
   QByteArray content;               // decoded
 };
 
-std::optional<Page> ReadPage(const PdfFile& file, const Dict& dict, QByteArrayView value) {
-  Page page;
+std::optional<PdfPage> ReadPage(const PdfFile& file, const Dict& dict, QByteArrayView value) {
+  PdfPage page;
   const DictEntry* contents = dict.Find("Contents");
   const DictEntry* resources = dict.Find("Resources");
   const std::optional<int> c = contents ? ReferenceOf(Slice(value, contents->value)) : std::nullopt;
@@ -251,13 +253,13 @@ using VectorKey = std::pair<QByteArray, QByteArray>;
 bool RewriteVerticalText(QByteArray& pdf) {
   std::optional<PdfFile> file = PdfFile::Read(pdf);
   if (!file) return false;
-  std::vector<Page> pages;
+  std::vector<PdfPage> pages;
   for (const int number : file->Numbers()) {
     const QByteArrayView value = file->Value(number);
     const std::optional<Dict> dict = DictAt(value, 0);
     const DictEntry* type = dict ? dict->Find("Type") : nullptr;
     if (!type || Slice(value, type->value) != "/Page") continue;
-    std::optional<Page> page = ReadPage(*file, *dict, value);
+    std::optional<PdfPage> page = ReadPage(*file, *dict, value);
     if (!page) return false;
     pages.push_back(std::move(*page));
   }
@@ -266,7 +268,7 @@ bool RewriteVerticalText(QByteArray& pdf) {
   // copy can hold one; a CID drawn with another offset stays horizontal.
   std::map<int, std::optional<int>> descendants;  // font -> descendant, when it can have a copy
   std::map<std::pair<int, int>, std::map<VectorKey, int>> drawn;
-  for (const Page& page : pages) {
+  for (const PdfPage& page : pages) {
     for (const Glyph& glyph : page.glyphs) {
       const auto font = page.fonts.find(glyph.font);
       if (font == page.fonts.end()) return false;
@@ -313,7 +315,7 @@ bool RewriteVerticalText(QByteArray& pdf) {
 
   // Each page's glyphs onto the copies, and the copies into its resources.
   std::map<int, std::set<std::pair<QByteArray, int>>> resourceFonts;  // resources -> names, fonts
-  for (const Page& page : pages) {
+  for (const PdfPage& page : pages) {
     std::vector<std::pair<Span, QByteArray>> edits;
     for (const Glyph& glyph : page.glyphs) {
       const int font = page.fonts.at(glyph.font);
@@ -348,6 +350,25 @@ bool RewriteVerticalText(QByteArray& pdf) {
   }
   pdf = file->Write();
   return true;
+}
+
+bool RewriteVerticalTextOfFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes = file.readAll();
+  file.close();
+  if (!RewriteVerticalText(bytes)) return true;
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+         file.flush();
+}
+
+bool HoldsColumns(const std::vector<Page>& pages) {
+  for (const Page& page : pages) {
+    for (const DrawOp& op : page.ops) {
+      if (const auto* text = std::get_if<TextOp>(&op); text && text->vertical) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace qv

@@ -12,6 +12,10 @@
 // exactly where it was while readers see a column of characters, top to
 // bottom. The copy shares the embedded font program and the ToUnicode map.
 #include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "builder/DisplayList.h"
 
 namespace qv {
 
@@ -19,5 +23,13 @@ namespace qv {
 // vertically. Returns false, leaving the bytes untouched, when there is no
 // such glyph or the file holds anything this reading does not expect.
 bool RewriteVerticalText(QByteArray& pdf);
+
+// The same on a PDF file; a file it does not rewrite stays as it is. Returns
+// false only when the file could not be read or written back.
+bool RewriteVerticalTextOfFile(const QString& path);
+
+// Whether the pages hold text set in columns: those of a vertical sheet, whose
+// PDF is rewritten (a page without columns is left as QPdfWriter wrote it).
+bool HoldsColumns(const std::vector<Page>& pages);
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -128,12 +129,22 @@ TEST(PdfVerticalText, ColumnsReadAsLinesFromRightToLeft) {
   DrawColumns(doc, columns);
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath("columns.pdf");
-  ASSERT_TRUE(WritePdf(doc, path));
-  // Each column one line, as written, the rightmost first; in the layout
-  // mode as well.
-  EXPECT_EQ(Lines(RunTool("pdftotext", {"-enc", "UTF-8", path, "-"})), columns);
-  EXPECT_EQ(Lines(RunTool("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"})), columns);
+  // The PDF of the exports and the one printed to a file from the print dialog.
+  const QString written = dir.filePath("written.pdf");
+  ASSERT_TRUE(WritePdf(doc, written));
+  const QString printed = dir.filePath("printed.pdf");
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    ASSERT_TRUE(PrintPages(printer, doc, 1, 1));
+  }
+  for (const QString& path : {written, printed}) {
+    // Each column one line, as written, the rightmost first; in the layout
+    // mode as well.
+    EXPECT_EQ(Lines(RunTool("pdftotext", {"-enc", "UTF-8", path, "-"})), columns) << path.toStdString();
+    EXPECT_EQ(Lines(RunTool("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"})), columns) << path.toStdString();
+  }
 }
 
 TEST(PdfVerticalText, PagesRenderAsQtWroteThem) {
