@@ -2,7 +2,10 @@
 # A long fuzzing run of every target (or of the targets named), one after
 # another, each for MINUTES on all cores, niced so the machine stays usable.
 #
-#   fuzz/long-run.sh [--keep] MINUTES [TARGET...]      e.g. fuzz/long-run.sh 60
+#   fuzz/long-run.sh [--keep] [--until EXECUTIONS] MINUTES [TARGET...]
+#       e.g. fuzz/long-run.sh 60
+#            fuzz/long-run.sh --until 10000000 240    (each target to ten
+#            million executions, or four hours when it is slower than that)
 #
 # Builds the targets with AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang) in build/fuzz-long, runs each with libFuzzer's fork mode (one job per
@@ -19,14 +22,22 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 usage() {
-  echo "usage: fuzz/long-run.sh [--keep] MINUTES [TARGET...]" >&2
+  echo "usage: fuzz/long-run.sh [--keep] [--until EXECUTIONS] MINUTES [TARGET...]" >&2
   exit 2
 }
 keep=0
-if [[ "${1:-}" == "--keep" ]]; then
-  keep=1
-  shift
-fi
+until_execs=0
+while [[ "${1:-}" == --* ]]; do
+  case "$1" in
+    --keep) keep=1; shift ;;
+    --until)
+      [[ "${2:-}" =~ ^[0-9]+$ ]] && (( $2 > 0 )) || usage
+      until_execs="$2"
+      shift 2
+      ;;
+    *) usage ;;
+  esac
+done
 [[ "${1:-}" =~ ^[0-9]+$ ]] && (( $1 > 0 )) || usage
 minutes="$1"
 shift
@@ -64,9 +75,13 @@ flags_of() {
 
 # The last status line of the fork mode's parent, written as each job ends:
 #   #EXECS: cov: .. ft: .. corp: .. exec/s RATE oom/timeout/crash: A/B/C time: Ns ...
-last_status() { grep -E '^#[0-9]+: cov:' "$1" | tail -n 1; }
+last_status() { { grep -E '^#[0-9]+: cov:' "$1" || true; } | tail -n 1; }
 
-echo "== $minutes minute(s) per target, $cores job(s) at a time, nice 19"
+if (( until_execs > 0 )); then
+  echo "== each target until $until_execs executions, at most $minutes minute(s), $cores job(s) at a time, nice 19"
+else
+  echo "== $minutes minute(s) per target, $cores job(s) at a time, nice 19"
+fi
 results=()
 found_any=0
 for t in "${targets[@]}"; do
@@ -79,10 +94,28 @@ for t in "${targets[@]}"; do
   mapfile -t flags < <(flags_of "$t")
   echo "-- $t (log: $run/log)"
   # New inputs go to run/new; the corpus of the build and the seeds are read.
-  nice -n 19 "$bin" -fork="$cores" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+  # In a process group of its own, so that --until stops the jobs with it.
+  setsid nice -n 19 "$bin" -fork="$cores" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time=$((minutes * 60)) -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$run/findings/" "${flags[@]}" "$run/new" "$corpus" "$seeds" \
-    >"$run/log" 2>&1 || true
+    >"$run/log" 2>&1 &
+  fuzzer=$!
+  if (( until_execs > 0 )); then
+    # The parent writes its count as each job ends; stop once it is reached.
+    while kill -0 "$fuzzer" 2>/dev/null; do
+      sleep 5
+      done_execs="$(last_status "$run/log" | sed -E 's/^#([0-9]+):.*/\1/')"
+      if [[ "$done_execs" =~ ^[0-9]+$ ]] && (( done_execs >= until_execs )); then
+        # The fork mode's parent goes on after an interrupt (its jobs end as
+        # crashes); a termination ends it, and its jobs with the group.
+        kill -TERM -- "-$fuzzer" 2>/dev/null || true
+        sleep 2
+        kill -KILL -- "-$fuzzer" 2>/dev/null || true
+        break
+      fi
+    done
+  fi
+  wait "$fuzzer" 2>/dev/null || true
 
   status="$(last_status "$run/log")"
   # Its exec/s is the last job's; the run's rate is the executions over the

@@ -1,76 +1,48 @@
 #pragma once
-// Shift-JIS texts for layout tests written as readable UTF-8: each character
-// is looked up in a small table (ASCII passes through). A character missing
-// from the table fails loudly.
+// Shift-JIS texts for the tests written as readable UTF-8, converted with the
+// program's own code page 932 tables (which a platform test compares with
+// iconv code by code). A character code page 932 cannot hold fails loudly.
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "text/Cp932Tables.h"
 
 namespace qv::test {
 
 inline std::string Sjis(std::string_view utf8) {
-  static constexpr std::pair<std::string_view, std::string_view> kTable[] = {
-      {"あ", "\x82\xA0"}, {"い", "\x82\xA2"}, {"う", "\x82\xA4"}, {"え", "\x82\xA6"}, {"お", "\x82\xA8"}, {"か", "\x82\xA9"},
-      {"き", "\x82\xAB"}, {"く", "\x82\xAD"}, {"け", "\x82\xAF"}, {"こ", "\x82\xB1"}, {"さ", "\x82\xB3"}, {"し", "\x82\xB5"},
-      {"す", "\x82\xB7"}, {"せ", "\x82\xB9"}, {"そ", "\x82\xBB"}, {"た", "\x82\xBD"}, {"ち", "\x82\xBF"}, {"つ", "\x82\xC2"},
-      {"て", "\x82\xC4"}, {"と", "\x82\xC6"}, {"な", "\x82\xC8"}, {"に", "\x82\xC9"}, {"ぬ", "\x82\xCA"}, {"ね", "\x82\xCB"},
-      {"の", "\x82\xCC"}, {"は", "\x82\xCD"}, {"ひ", "\x82\xD0"}, {"ふ", "\x82\xD3"}, {"へ", "\x82\xD6"}, {"ほ", "\x82\xD9"},
-      {"ま", "\x82\xDC"}, {"み", "\x82\xDD"}, {"む", "\x82\xDE"}, {"め", "\x82\xDF"}, {"も", "\x82\xE0"}, {"や", "\x82\xE2"},
-      {"ゆ", "\x82\xE4"}, {"よ", "\x82\xE6"}, {"ら", "\x82\xE7"}, {"り", "\x82\xE8"}, {"る", "\x82\xE9"}, {"れ", "\x82\xEA"},
-      {"ろ", "\x82\xEB"}, {"わ", "\x82\xED"}, {"を", "\x82\xF0"}, {"ん", "\x82\xF1"}, {"ぁ", "\x82\x9F"}, {"ぃ", "\x82\xA1"},
-      {"ぅ", "\x82\xA3"}, {"ぇ", "\x82\xA5"}, {"ぉ", "\x82\xA7"}, {"っ", "\x82\xC1"}, {"ゃ", "\x82\xE1"}, {"ゅ", "\x82\xE3"},
-      {"ょ", "\x82\xE5"}, {"ゎ", "\x82\xEC"}, {"ァ", "\x83\x40"}, {"ィ", "\x83\x42"}, {"ゥ", "\x83\x44"}, {"ェ", "\x83\x46"},
-      {"ォ", "\x83\x48"}, {"ッ", "\x83\x62"}, {"ャ", "\x83\x83"}, {"ュ", "\x83\x85"}, {"ョ", "\x83\x87"}, {"ヮ", "\x83\x8E"},
-      {"ヵ", "\x83\x95"}, {"ヶ", "\x83\x96"}, {"ア", "\x83\x41"}, {"イ", "\x83\x43"}, {"ウ", "\x83\x45"}, {"エ", "\x83\x47"},
-      {"オ", "\x83\x49"}, {"カ", "\x83\x4A"}, {"キ", "\x83\x4C"}, {"ク", "\x83\x4E"}, {"ケ", "\x83\x50"}, {"コ", "\x83\x52"},
-      {"サ", "\x83\x54"}, {"シ", "\x83\x56"}, {"ス", "\x83\x58"}, {"セ", "\x83\x5A"}, {"ソ", "\x83\x5C"}, {"タ", "\x83\x5E"},
-      {"チ", "\x83\x60"}, {"ツ", "\x83\x63"}, {"テ", "\x83\x65"}, {"ト", "\x83\x67"}, {"ー", "\x81\x5B"}, {"ヒ", "\x83\x71"},
-      {"。", "\x81\x42"}, {"、", "\x81\x41"}, {"，", "\x81\x43"}, {"．", "\x81\x44"}, {"・", "\x81\x45"}, {"：", "\x81\x46"},
-      {"；", "\x81\x47"}, {"？", "\x81\x48"}, {"！", "\x81\x49"}, {"々", "\x81\x58"}, {"〃", "\x81\x56"}, {"ゝ", "\x81\x54"},
-      {"ゞ", "\x81\x55"}, {"ヽ", "\x81\x52"}, {"ヾ", "\x81\x53"}, {"‐", "\x81\x5D"}, {"～", "\x81\x60"}, {"）", "\x81\x6A"},
-      {"〕", "\x81\x6C"}, {"］", "\x81\x6E"}, {"｝", "\x81\x70"}, {"〉", "\x81\x72"}, {"》", "\x81\x74"}, {"」", "\x81\x76"},
-      {"』", "\x81\x78"}, {"】", "\x81\x7A"}, {"’", "\x81\x66"}, {"”", "\x81\x68"}, {"（", "\x81\x69"}, {"〔", "\x81\x6B"},
-      {"［", "\x81\x6D"}, {"｛", "\x81\x6F"}, {"〈", "\x81\x71"}, {"《", "\x81\x73"}, {"「", "\x81\x75"}, {"『", "\x81\x77"},
-      {"【", "\x81\x79"}, {"‘", "\x81\x65"}, {"“", "\x81\x67"}, {"｡", "\xA1"}, {"､", "\xA4"}, {"･", "\xA5"},
-      {"｢", "\xA2"}, {"｣", "\xA3"}, {"ｰ", "\xB0"}, {"ｧ", "\xA7"}, {"ｨ", "\xA8"}, {"ｩ", "\xA9"},
-      {"ｪ", "\xAA"}, {"ｫ", "\xAB"}, {"ｬ", "\xAC"}, {"ｭ", "\xAD"}, {"ｮ", "\xAE"}, {"ｯ", "\xAF"},
-      {"ﾞ", "\xDE"}, {"ﾟ", "\xDF"}, {"ｱ", "\xB1"}, {"ｲ", "\xB2"}, {"ｳ", "\xB3"}, {"ｴ", "\xB4"},
-      {"ｵ", "\xB5"}, {"ｶ", "\xB6"}, {"ｷ", "\xB7"}, {"ｸ", "\xB8"}, {"ｹ", "\xB9"}, {"ｺ", "\xBA"},
-      {"ｻ", "\xBB"}, {"①", "\x87\x40"}, {"②", "\x87\x41"}, {"③", "\x87\x42"}, {"④", "\x87\x43"}, {"⑤", "\x87\x44"},
-      {"霧", "\x96\xB6"}, {"雨", "\x89\x4A"}, {"雲", "\x89\x5F"}, {"雪", "\x90\xE1"}, {"蒸", "\x8F\xF6"}, {"発", "\x94\xAD"},
-      {"凝", "\x8B\xC3"}, {"結", "\x8C\x8B"}, {"語", "\x8C\xEA"}, {"時", "\x8E\x9E"}, {"注", "\x92\x8D"}, {"水", "\x90\x85"},
-      {"氷", "\x95\x58"}, {"空", "\x8B\xF3"}, {"気", "\x8B\x43"}, {"海", "\x8A\x43"}, {"川", "\x90\xEC"}, {"山", "\x8E\x52"},
-      {"地", "\x92\x6E"}, {"球", "\x8B\x85"}, {"変", "\x95\xCF"}, {"化", "\x89\xBB"}, {"熱", "\x94\x4D"}, {"温", "\x89\xB7"},
-      {"度", "\x93\x78"}, {"選", "\x91\x49"}, {"記", "\x8B\x4C"}, {"号", "\x8D\x86"}, {"書", "\x8F\x91"}, {"問", "\x96\xE2"},
-      {"題", "\x91\xE8"}, {"文", "\x95\xB6"}, {"次", "\x8E\x9F"},
-      {"が", "\x82\xAA"}, {"ぎ", "\x82\xAC"}, {"ぐ", "\x82\xAE"}, {"げ", "\x82\xB0"}, {"ご", "\x82\xB2"}, {"ざ", "\x82\xB4"},
-      {"じ", "\x82\xB6"}, {"ず", "\x82\xB8"}, {"ぜ", "\x82\xBA"}, {"ぞ", "\x82\xBC"}, {"だ", "\x82\xBE"}, {"ぢ", "\x82\xC0"},
-      {"づ", "\x82\xC3"}, {"で", "\x82\xC5"}, {"ど", "\x82\xC7"}, {"ば", "\x82\xCE"}, {"び", "\x82\xD1"}, {"ぶ", "\x82\xD4"},
-      {"べ", "\x82\xD7"}, {"ぼ", "\x82\xDA"}, {"ぱ", "\x82\xCF"}, {"ぴ", "\x82\xD2"}, {"ぷ", "\x82\xD5"}, {"ぺ", "\x82\xD8"},
-      {"ぽ", "\x82\xDB"},
-      {"　", "\x81\x40"},
-  };
+  const cp932::Tables& tables = cp932::Tables::Get();
   std::string out;
   for (std::size_t pos = 0; pos < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[pos]);
     const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const std::string_view ch = utf8.substr(pos, len);
+    if (len == 4 || pos + len > utf8.size()) throw std::invalid_argument("not a test character");
+    char32_t c = len == 1 ? lead : lead & (len == 2 ? 0x1F : 0x0F);
+    for (std::size_t i = 1; i < len; ++i) c = (c << 6) | (static_cast<unsigned char>(utf8[pos + i]) & 0x3F);
     pos += len;
-    if (len == 1) {
-      out += ch;
-      continue;
+    const std::uint16_t code = c == 0 ? 0 : tables.Encode(static_cast<char16_t>(c));
+    if (c != 0 && code == 0) throw std::invalid_argument("no Shift-JIS code for a test character");
+    if (code > 0xFF) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+  }
+  return out;
+}
+
+// The UTF-8 of a Shift-JIS text.
+inline std::string Utf8(std::string_view sjis) {
+  std::string out;
+  for (const char16_t u : cp932::ToUtf16(sjis)) {
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
     }
-    bool found = false;
-    for (const auto& [u, s] : kTable) {
-      if (u == ch) {
-        out += s;
-        found = true;
-        break;
-      }
-    }
-    if (!found) throw std::invalid_argument("no Shift-JIS form in the test table for " + std::string(ch));
   }
   return out;
 }

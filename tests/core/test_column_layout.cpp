@@ -11,7 +11,6 @@
 
 #include "DrawerFixture.h"
 #include "FixedWidthMeasurer.h"
-#include "RubySjis.h"
 #include "SjisText.h"
 #include "builder/ColumnSurface.h"
 #include "builder/ColumnText.h"
@@ -314,7 +313,7 @@ TEST(ColumnSurfaceTest, ReadingsStandRightOfTheirBasesAtHalfSize) {
   columns.TopMargin = columns.BottomMargin = columns.LeftMargin = columns.RightMargin = 300;
   columns.StartDocument();
   columns.Canvas().SetFontHeight(-40);
-  std::vector<RubyLine> lines{RubyLineOf(test::RubySjis("吾輩《わがはい》は猫"))};
+  std::vector<RubyLine> lines{RubyLineOf(test::Sjis("吾輩《わがはい》は猫"))};
   const int top = columns.TopMargin;
   columns.DrawRubyLines(lines, nullptr, columns.LeftMargin, columns.PaperWidth() - columns.RightMargin, top,
                         columns.PaperHeight() - columns.BottomMargin, 120);
@@ -327,7 +326,7 @@ TEST(ColumnSurfaceTest, ReadingsStandRightOfTheirBasesAtHalfSize) {
   // The piece that begins with the given text.
   const auto find = [&](const char* utf8) {
     for (const TextOp& t : texts) {
-      if (t.text.starts_with(test::RubySjis(utf8))) return t;
+      if (t.text.starts_with(test::Sjis(utf8))) return t;
     }
     ADD_FAILURE() << utf8 << " not drawn";
     return TextOp{};

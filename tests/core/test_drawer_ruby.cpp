@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DrawerFixture.h"
-#include "RubySjis.h"
+#include "SjisText.h"
 #include "builder/Assembler.h"
 #include "builder/RubyLayout.h"
 #include "builder/Versions.h"
@@ -18,7 +18,7 @@ namespace qv {
 namespace {
 
 using test::DrawerFixture;
-using test::RubySjis;
+using test::Sjis;
 
 class NoDraws : public RandomSource {
  public:
@@ -32,12 +32,12 @@ class RubyDrawerTest : public DrawerFixture {
   // A set of kText under `pattern` with a hole over 徳川家康, its answer given
   // with its reading, and a decoy with one too.
   void AddSet(int pattern, bool ruby) {
-    const std::string text = RubySjis(kText);
-    const std::string base = RubySjis("徳川家康");
+    const std::string text = Sjis(kText);
+    const std::string base = Sjis("徳川家康");
     const Hole hole{1, static_cast<long long>(text.find(base)), static_cast<long long>(base.size()),
-                    RubySjis("徳川家康《とくがわいえやす》")};
+                    Sjis("徳川家康《とくがわいえやす》")};
     NoDraws random;
-    sets_.Append(AssembleSet(pattern, {hole}, {RubySjis("吾輩《わがはい》")}, text, s_, random, ruby));
+    sets_.Append(AssembleSet(pattern, {hole}, {Sjis("吾輩《わがはい》")}, text, s_, random, ruby));
   }
 
   void Draw(bool ruby) {
@@ -56,7 +56,7 @@ class RubyDrawerTest : public DrawerFixture {
 
   static bool HoldsNotation(const std::string& text) {
     for (const char* mark : {"《", "》", "｜", "［＃"}) {
-      const std::string sjis = RubySjis(mark);
+      const std::string sjis = Sjis(mark);
       for (std::size_t at = 0; at < text.size(); at += CharLength(text, at)) {
         if (text.compare(at, sjis.size(), sjis) == 0) return true;
       }
@@ -92,8 +92,8 @@ TEST_F(RubyDrawerTest, AReadingStandsAboveItsBaseAtHalfSize) {
     ADD_FAILURE() << "not drawn";
     return TextOp{};
   };
-  const TextOp base = find(RubySjis("吾"));
-  const TextOp reading = find(RubySjis("わがはい"));
+  const TextOp base = find(Sjis("吾"));
+  const TextOp reading = find(Sjis("わがはい"));
   EXPECT_EQ(reading.font.height * 2, base.font.height + (base.font.height % 2 ? -1 : 0));
   EXPECT_LT(reading.y, base.y);
   EXPECT_GE(reading.y, base.y - (-base.font.height + 1) / 2);
@@ -110,7 +110,7 @@ TEST_F(RubyDrawerTest, TheCreatedProblemTextIsTheSameWithTheOptionOnOrOff) {
   AddSet(3, false);
   Draw(false);
   EXPECT_EQ(created_.Text(), on);
-  EXPECT_NE(on.find(RubySjis("｜")), std::string::npos);  // the notation is text
+  EXPECT_NE(on.find(Sjis("｜")), std::string::npos);  // the notation is text
 }
 
 TEST_F(RubyDrawerTest, OffTheNotationPrintsAsTextAsAlways) {
@@ -124,10 +124,10 @@ TEST_F(RubyDrawerTest, OffTheNotationPrintsAsTextAsAlways) {
 TEST_F(RubyDrawerTest, TheMarkingKeySetsAnswersWithReadings) {
   s_.rgRandom = 1;
   std::vector<AssembledSets> versions(2);
-  const std::string text = RubySjis(kText);
-  const std::string base = RubySjis("徳川家康");
+  const std::string text = Sjis(kText);
+  const std::string base = Sjis("徳川家康");
   const Hole hole{1, static_cast<long long>(text.find(base)), static_cast<long long>(base.size()),
-                  RubySjis("徳川家康《とくがわいえやす》")};
+                  Sjis("徳川家康《とくがわいえやす》")};
   for (AssembledSets& v : versions) {
     NoDraws random;
     v.Append(AssembleSet(3, {hole}, {}, text, s_, random, true));
@@ -139,7 +139,7 @@ TEST_F(RubyDrawerTest, TheMarkingKeySetsAnswersWithReadings) {
   int readings = 0;
   for (const TextOp& t : Texts(keyPage)) {
     EXPECT_FALSE(HoldsNotation(t.text));
-    if (t.text == RubySjis("とくがわいえやす")) ++readings;
+    if (t.text == Sjis("とくがわいえやす")) ++readings;
   }
   EXPECT_EQ(readings, 2);  // one per version's column
 }

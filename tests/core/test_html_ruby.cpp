@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "RubySjis.h"
+#include "SjisText.h"
 #include "builder/Assembler.h"
 #include "builder/HtmlWorksheet.h"
 
 namespace qv {
 namespace {
 
-using test::RubySjis;
-using test::RubyUtf8;
+using test::Sjis;
+using test::Utf8;
 
 class NoDraws : public RandomSource {
  public:
@@ -32,15 +32,15 @@ class HtmlRubyTest : public ::testing::Test {
   }
 
   std::string Page(const char* selected, const char* answer, bool ruby = true) {
-    const std::string text = RubySjis(kText);
-    const std::string hole = RubySjis(selected);
+    const std::string text = Sjis(kText);
+    const std::string hole = Sjis(selected);
     NoDraws random;
     AssembledSets sets;
     sets.Append(AssembleSet(4, {Hole{1, static_cast<long long>(text.find(hole)), static_cast<long long>(hole.size()),
-                                     RubySjis(answer)}},
+                                     Sjis(answer)}},
                             {}, text, settings_, random, ruby));
     const std::vector<AssembledSets> versions{sets};
-    return HtmlWorksheet(settings_, {RubyUtf8, Same}, WorksheetOptions{.ruby = ruby}).Write(versions, "salt");
+    return HtmlWorksheet(settings_, {Utf8, Same}, WorksheetOptions{.ruby = ruby}).Write(versions, "salt");
   }
 
   static std::string Hash(const char* answer) {

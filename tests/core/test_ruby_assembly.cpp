@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RubySjis.h"
+#include "SjisText.h"
 #include "builder/Assembler.h"
 #include "builder/RubyAssembly.h"
 #include "shell/WorksheetSettings.h"
@@ -20,7 +20,7 @@ void PrintTo(const RubyLine& line, std::ostream* os) {
 
 namespace {
 
-using test::RubySjis;
+using test::Sjis;
 
 class NoDraws : public RandomSource {
  public:
@@ -29,22 +29,22 @@ class NoDraws : public RandomSource {
 
 // A hole over the first `selected` (UTF-8) in the text, answer `answer`.
 Hole HoleOver(const std::string& text, const std::string& selected, const std::string& answer) {
-  const std::size_t at = text.find(RubySjis(selected));
+  const std::size_t at = text.find(Sjis(selected));
   EXPECT_NE(at, std::string::npos) << selected;
-  return Hole{1, static_cast<long long>(at), static_cast<long long>(RubySjis(selected).size()),
-              RubySjis(answer)};
+  return Hole{1, static_cast<long long>(at), static_cast<long long>(Sjis(selected).size()),
+              Sjis(answer)};
 }
 
 // A ruby line written in UTF-8: its text and its readings over bytes.
 RubyLine Line(const std::string& text, std::vector<std::pair<std::string, std::string>> rubies = {}) {
   RubyLine line;
-  line.text = RubySjis(text);
+  line.text = Sjis(text);
   std::size_t from = 0;
   for (const auto& [base, reading] : rubies) {
-    const std::size_t at = line.text.find(RubySjis(base), from);
+    const std::size_t at = line.text.find(Sjis(base), from);
     EXPECT_NE(at, std::string::npos) << base;
-    line.rubies.push_back({at, at + RubySjis(base).size(), RubySjis(reading)});
-    from = at + RubySjis(base).size();
+    line.rubies.push_back({at, at + Sjis(base).size(), Sjis(reading)});
+    from = at + Sjis(base).size();
   }
   return line;
 }
@@ -55,7 +55,7 @@ class RubyAssemblyTest : public ::testing::Test {
 
   SetAssembly Assemble(const std::string& utf8, const std::vector<Hole>& holes) {
     NoDraws random;
-    return AssembleSet(4, holes, {}, RubySjis(utf8), settings_, random, true);
+    return AssembleSet(4, holes, {}, Sjis(utf8), settings_, random, true);
   }
 
   WorksheetSettings settings_;
@@ -70,12 +70,12 @@ TEST_F(RubyAssemblyTest, WithoutHolesTheNotationBecomesReadings) {
                                    Line("名前はまだない。", {{"名前", "なまえ"}})}));
   EXPECT_EQ(set.ruby.answerLines, set.ruby.questionLines);
   // The lines the created-problem text holds keep the notation.
-  EXPECT_EQ(set.questionLines.front(), RubySjis("吾輩《わがはい》は猫である。"));
+  EXPECT_EQ(set.questionLines.front(), Sjis("吾輩《わがはい》は猫である。"));
 }
 
 TEST_F(RubyAssemblyTest, OffLeavesTheSetAsItWas) {
   NoDraws random;
-  const std::string text = RubySjis(kIeyasu);
+  const std::string text = Sjis(kIeyasu);
   const std::vector<Hole> holes{HoleOver(text, "徳川家康", "徳川家康")};
   const SetAssembly off = AssembleSet(4, holes, {}, text, settings_, random);
   const SetAssembly on = AssembleSet(4, holes, {}, text, settings_, random, true);
@@ -93,7 +93,7 @@ TEST_F(RubyAssemblyTest, NotesAreNeverShownAndAGaijiKeepsItsMark) {
 
 TEST_F(RubyAssemblyTest, HoleOverBaseAndReadingLeavesTheBracketAlone) {
   for (const char* selected : {"｜徳川家康《とくがわいえやす》", "徳川家康《とくがわいえやす》"}) {
-    const std::string text = RubySjis(kIeyasu);
+    const std::string text = Sjis(kIeyasu);
     const SetAssembly set = Assemble(kIeyasu, {HoleOver(text, selected, "徳川家康《とくがわいえやす》")});
     EXPECT_EQ(set.ruby.questionLines, (std::vector<RubyLine>{Line("これは(    )です")})) << selected;
     // The answer sheet sets the answer's own reading inside its bracket.
@@ -105,7 +105,7 @@ TEST_F(RubyAssemblyTest, HoleOverBaseAndReadingLeavesTheBracketAlone) {
 
 TEST_F(RubyAssemblyTest, HoleOverTheBaseKeepsTheReadingOverTheBracket) {
   for (const char* utf8 : {kIeyasu, "これは徳川家康《とくがわいえやす》です"}) {
-    const std::string text = RubySjis(utf8);
+    const std::string text = Sjis(utf8);
     const SetAssembly set = Assemble(utf8, {HoleOver(text, "徳川家康", "徳川家康")});
     EXPECT_EQ(set.ruby.questionLines,
               (std::vector<RubyLine>{Line("これは(    )です", {{"(    )", "とくがわいえやす"}})}));
@@ -117,7 +117,7 @@ TEST_F(RubyAssemblyTest, HoleOverTheBaseKeepsTheReadingOverTheBracket) {
 
 TEST_F(RubyAssemblyTest, HoleOverTheReadingSetsASmallBracketOverTheBase) {
   for (const char* selected : {"とくがわいえやす", "《とくがわいえやす》"}) {
-    const std::string text = RubySjis(kIeyasu);
+    const std::string text = Sjis(kIeyasu);
     const SetAssembly set = Assemble(kIeyasu, {HoleOver(text, selected, "とくがわいえやす")});
     EXPECT_EQ(set.ruby.questionLines,
               (std::vector<RubyLine>{Line("これは徳川家康です", {{"徳川家康", "(    )"}})}))
@@ -129,7 +129,7 @@ TEST_F(RubyAssemblyTest, HoleOverTheReadingSetsASmallBracketOverTheBase) {
 }
 
 TEST_F(RubyAssemblyTest, HoleOverBothBaseAndReadingApart) {
-  const std::string text = RubySjis(kIeyasu);
+  const std::string text = Sjis(kIeyasu);
   const SetAssembly set =
       Assemble(kIeyasu, {HoleOver(text, "徳川家康", "徳川家康"), HoleOver(text, "とくがわいえやす", "とくがわいえやす")});
   EXPECT_EQ(set.ruby.questionLines, (std::vector<RubyLine>{Line("これは(    )です", {{"(    )", "(    )"}})}));
@@ -138,7 +138,7 @@ TEST_F(RubyAssemblyTest, HoleOverBothBaseAndReadingApart) {
 }
 
 TEST_F(RubyAssemblyTest, HoleThatCutsABaseOrAReadingHidesThatReading) {
-  const std::string text = RubySjis(kIeyasu);
+  const std::string text = Sjis(kIeyasu);
   struct CutCase {
     const char* selected;
     const char* question;
@@ -151,7 +151,7 @@ TEST_F(RubyAssemblyTest, HoleThatCutsABaseOrAReadingHidesThatReading) {
     EXPECT_EQ(set.ruby.questionLines, (std::vector<RubyLine>{Line(c.question)})) << c.selected;
   }
   // Another reading on the line keeps its own.
-  const std::string two = RubySjis("漢字《かんじ》と日本《にほん》");
+  const std::string two = Sjis("漢字《かんじ》と日本《にほん》");
   const SetAssembly set = Assemble("漢字《かんじ》と日本《にほん》", {HoleOver(two, "字", "字")});
   EXPECT_EQ(set.ruby.questionLines, (std::vector<RubyLine>{Line("漢(    )と日本", {{"日本", "にほん"}})}));
 }
@@ -170,7 +170,7 @@ TEST_F(RubyAssemblyTest, TheListOfMarksIsLeftOut) {
 TEST_F(RubyAssemblyTest, LinesFollowTheLinesOfTheReplacedText) {
   // A hole over a line break joins two lines, as in the question lines.
   const std::string utf8 = "漢字《かんじ》\r\n日本《にほん》\r\n";
-  const std::string text = RubySjis(utf8);
+  const std::string text = Sjis(utf8);
   const SetAssembly set = Assemble(utf8, {Hole{1, static_cast<long long>(text.find('\r')), 2, "x"}});
   ASSERT_EQ(set.questionLines.size(), 1u);
   EXPECT_EQ(set.ruby.questionLines,
@@ -178,9 +178,9 @@ TEST_F(RubyAssemblyTest, LinesFollowTheLinesOfTheReplacedText) {
 }
 
 TEST(RubyLineOf, AChoiceOrAnAnswer) {
-  EXPECT_EQ(RubyLineOf(RubySjis("①漢字《かんじ》")), Line("①漢字", {{"漢字", "かんじ"}}));
-  EXPECT_EQ(RubyLineOf(RubySjis("ア ｜日本語《にほんご》")), Line("ア 日本語", {{"日本語", "にほんご"}}));
-  EXPECT_EQ(RubyLineOf(RubySjis("漢字《かんじ")), Line("漢字《かんじ"));
+  EXPECT_EQ(RubyLineOf(Sjis("①漢字《かんじ》")), Line("①漢字", {{"漢字", "かんじ"}}));
+  EXPECT_EQ(RubyLineOf(Sjis("ア ｜日本語《にほんご》")), Line("ア 日本語", {{"日本語", "にほんご"}}));
+  EXPECT_EQ(RubyLineOf(Sjis("漢字《かんじ")), Line("漢字《かんじ"));
   EXPECT_EQ(RubyLineOf(""), RubyLine{});
 }
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "RubySjis.h"
+#include "SjisText.h"
 #include "builder/RubyAssembly.h"
 #include "builder/RubyLayout.h"
 
 namespace qv {
 namespace {
 
-using test::RubySjis;
+using test::Sjis;
 
 class EmWidth : public TextMeasurer {
  public:
@@ -28,7 +28,7 @@ FontSpec Font(int em) {
   return f;
 }
 
-RubyLine Notated(const char* utf8) { return RubyLineOf(RubySjis(utf8)); }
+RubyLine Notated(const char* utf8) { return RubyLineOf(Sjis(utf8)); }
 
 // The texts of an outcome, as (x, y, UTF-8 text written as its Shift-JIS).
 struct Text {
@@ -58,33 +58,33 @@ TEST(RubyLayout, AShortReadingIsCentredOverItsBase) {
   const RubyLine line = Notated("は漢字《かん》です");
   const auto pieces = LayRubyRow(line.text, line.rubies, EmWidth(), Font(40));
   // One piece for the row's text: nothing spreads it.
-  EXPECT_EQ(pieces, (std::vector<RubyPiece>{{0, RubySjis("は漢字です"), false},
-                                            {60, RubySjis("かん"), true}}));  // 40 wide over 80
+  EXPECT_EQ(pieces, (std::vector<RubyPiece>{{0, Sjis("は漢字です"), false},
+                                            {60, Sjis("かん"), true}}));  // 40 wide over 80
 }
 
 TEST(RubyLayout, ALongReadingSpreadsItsBaseOneTwoOne) {
   // 漢字 is 80 wide, its reading 6 × 20 = 120: 40 more, shared 10, 20, 10.
   const RubyLine line = Notated("は漢字《かんじかんじ》です");
   const auto pieces = LayRubyRow(line.text, line.rubies, EmWidth(), Font(40));
-  EXPECT_EQ(pieces, (std::vector<RubyPiece>{{0, RubySjis("は"), false},
-                                            {50, RubySjis("漢"), false},
-                                            {110, RubySjis("字"), false},
-                                            {40, RubySjis("かんじかんじ"), true},
-                                            {160, RubySjis("です"), false}}));
+  EXPECT_EQ(pieces, (std::vector<RubyPiece>{{0, Sjis("は"), false},
+                                            {50, Sjis("漢"), false},
+                                            {110, Sjis("字"), false},
+                                            {40, Sjis("かんじかんじ"), true},
+                                            {160, Sjis("です"), false}}));
   // One character: the space on both sides of it.
   const RubyLine one = Notated("日《にちに》");
   EXPECT_EQ(LayRubyRow(one.text, one.rubies, EmWidth(), Font(40)),
-            (std::vector<RubyPiece>{{10, RubySjis("日"), false}, {0, RubySjis("にちに"), true}}));
+            (std::vector<RubyPiece>{{10, Sjis("日"), false}, {0, Sjis("にちに"), true}}));
 }
 
 TEST(RubyLayout, ReadingsStandOnTheirBasesAndRowsKeepThePitchWhenThereIsRoom) {
   // Pitch 60, em 40: 20 between two rows, as much as a reading needs.
   std::vector<RubyLine> list{Notated("あ"), Notated("漢字《かんじ》"), Notated("い")};
   const RubyWrapOutcome out = WrapRubyLines(list, 100, 1000, 200, 2000, 60, EmWidth(), Font(40));
-  EXPECT_EQ(TextsOf(out), (std::vector<Text>{{100, 200, RubySjis("あ"), false},
-                                             {100, 260, RubySjis("漢字"), false},
-                                             {110, 240, RubySjis("かんじ"), true},
-                                             {100, 320, RubySjis("い"), false}}));
+  EXPECT_EQ(TextsOf(out), (std::vector<Text>{{100, 200, Sjis("あ"), false},
+                                             {100, 260, Sjis("漢字"), false},
+                                             {110, 240, Sjis("かんじ"), true},
+                                             {100, 320, Sjis("い"), false}}));
   EXPECT_EQ(out.y, 380);
   EXPECT_TRUE(list.empty());
 }
@@ -94,11 +94,11 @@ TEST(RubyLayout, ARowWithReadingsMovesDownOnlyAsFarAsThePitchLeavesTooLittle) {
   // stays, the row with readings moves 10 and the row after keeps the pitch.
   std::vector<RubyLine> list{Notated("あ"), Notated("漢字《かんじ》"), Notated("い"), Notated("う")};
   const RubyWrapOutcome out = WrapRubyLines(list, 100, 1000, 200, 2000, 50, EmWidth(), Font(40));
-  EXPECT_EQ(TextsOf(out), (std::vector<Text>{{100, 200, RubySjis("あ"), false},
-                                             {100, 260, RubySjis("漢字"), false},
-                                             {110, 240, RubySjis("かんじ"), true},
-                                             {100, 310, RubySjis("い"), false},
-                                             {100, 360, RubySjis("う"), false}}));
+  EXPECT_EQ(TextsOf(out), (std::vector<Text>{{100, 200, Sjis("あ"), false},
+                                             {100, 260, Sjis("漢字"), false},
+                                             {110, 240, Sjis("かんじ"), true},
+                                             {100, 310, Sjis("い"), false},
+                                             {100, 360, Sjis("う"), false}}));
   EXPECT_EQ(out.y, 410);
   EXPECT_EQ(RubyRowDrop(Font(40), 50), 10);
   EXPECT_EQ(RubyRowDrop(Font(40), 60), 0);
@@ -109,18 +109,18 @@ TEST(RubyLayout, ARowNeverBreaksInsideABase) {
   // Four full-width characters to a row (160): 東京 would end it at 200.
   std::vector<RubyLine> list{Notated("あいう東京《とうきょ》え")};
   const RubyWrapOutcome out = WrapRubyLines(list, 0, 160, 0, 2000, 60, EmWidth(), Font(40));
-  EXPECT_EQ(TextsOf(out), (std::vector<Text>{{0, 0, RubySjis("あいう"), false},
-                                             {0, 60, RubySjis("東京え"), false},
-                                             {0, 40, RubySjis("とうきょ"), true}}));
+  EXPECT_EQ(TextsOf(out), (std::vector<Text>{{0, 0, Sjis("あいう"), false},
+                                             {0, 60, Sjis("東京え"), false},
+                                             {0, 40, Sjis("とうきょ"), true}}));
 }
 
 TEST(RubyLayout, ASpreadBaseTakesItsWidthInTheRow) {
   // 日 alone fits after あいう (160), but spread by its reading it is 60 wide.
   std::vector<RubyLine> list{Notated("あいう日《にちに》")};
   const RubyWrapOutcome out = WrapRubyLines(list, 0, 160, 0, 2000, 60, EmWidth(), Font(40));
-  EXPECT_EQ(TextsOf(out), (std::vector<Text>{{0, 0, RubySjis("あいう"), false},
-                                             {10, 60, RubySjis("日"), false},
-                                             {0, 40, RubySjis("にちに"), true}}));
+  EXPECT_EQ(TextsOf(out), (std::vector<Text>{{0, 0, Sjis("あいう"), false},
+                                             {10, 60, Sjis("日"), false},
+                                             {0, 40, Sjis("にちに"), true}}));
 }
 
 TEST(RubyLayout, TheRestOfALineGoesBackWithItsReadings) {
@@ -148,9 +148,9 @@ TEST(RubyLayout, TypesetRowsKeepBracketsAndBasesWhole) {
   std::vector<RubyLine> list{Notated("あいう(  )漢字《かんじ》")};
   Typesetting typesetting;
   const RubyWrapOutcome out = WrapRubyLines(list, 0, 160, 0, 2000, 60, EmWidth(), Font(40), &typesetting);
-  EXPECT_EQ(TextsOf(out), (std::vector<Text>{{0, 0, RubySjis("あいう"), false},
-                                             {0, 60, RubySjis("(  )漢字"), false},
-                                             {90, 40, RubySjis("かんじ"), true}}));
+  EXPECT_EQ(TextsOf(out), (std::vector<Text>{{0, 0, Sjis("あいう"), false},
+                                             {0, 60, Sjis("(  )漢字"), false},
+                                             {90, 40, Sjis("かんじ"), true}}));
 }
 
 TEST(RubyLayout, ABaseWiderThanARowLosesItsReading) {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "RubySjis.h"
+#include "SjisText.h"
 #include "text/RubyNotation.h"
 
 namespace qv {
 namespace {
 
-using test::RubySjis;
+using test::Sjis;
 
 // A reading found, as the texts of its base and reading and whether a ｜ opened it.
 struct Found {
@@ -40,7 +40,7 @@ class RubyNotationTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RubyNotationTable, FindsTheReadingsAndNotes) {
   const Case& c = GetParam();
-  const std::string text = RubySjis(c.text);
+  const std::string text = Sjis(c.text);
   const RubyNotation found = ParseRubyNotation(text);
 
   std::vector<Found> rubies;
@@ -48,20 +48,20 @@ TEST_P(RubyNotationTable, FindsTheReadingsAndNotes) {
     rubies.push_back({Bytes(text, m.baseBegin, m.baseEnd), Bytes(text, m.readingBegin, m.readingEnd),
                       m.begin < m.baseBegin});
     // The marks stand where the offsets say.
-    EXPECT_EQ(Bytes(text, m.baseEnd, m.readingBegin), RubySjis("《"));
-    EXPECT_EQ(Bytes(text, m.readingEnd, m.end), RubySjis("》"));
+    EXPECT_EQ(Bytes(text, m.baseEnd, m.readingBegin), Sjis("《"));
+    EXPECT_EQ(Bytes(text, m.readingEnd, m.end), Sjis("》"));
     if (m.begin < m.baseBegin) {
-      EXPECT_EQ(Bytes(text, m.begin, m.baseBegin), RubySjis("｜"));
+      EXPECT_EQ(Bytes(text, m.begin, m.baseBegin), Sjis("｜"));
     }
   }
   std::vector<Found> expected;
-  for (const Found& f : c.rubies) expected.push_back({RubySjis(f.base), RubySjis(f.reading), f.bar});
+  for (const Found& f : c.rubies) expected.push_back({Sjis(f.base), Sjis(f.reading), f.bar});
   EXPECT_EQ(rubies, expected);
 
   std::vector<std::string> notes;
   for (const NotationSpan& n : found.notes) notes.push_back(Bytes(text, n.begin, n.end));
   std::vector<std::string> expectedNotes;
-  for (const std::string& n : c.notes) expectedNotes.push_back(RubySjis(n));
+  for (const std::string& n : c.notes) expectedNotes.push_back(Sjis(n));
   EXPECT_EQ(notes, expectedNotes);
 }
 
@@ -108,25 +108,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, RubyNotationTable, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(BaseKindOf, KindsOfTheNotation) {
-  EXPECT_EQ(BaseKindOf(RubySjis("漢")), BaseKind::Kanji);
-  EXPECT_EQ(BaseKindOf(RubySjis("々")), BaseKind::Kanji);
-  EXPECT_EQ(BaseKindOf(RubySjis("ヶ")), BaseKind::Kanji);
-  EXPECT_EQ(BaseKindOf(RubySjis("カ")), BaseKind::Katakana);
-  EXPECT_EQ(BaseKindOf(RubySjis("ｶ")), BaseKind::Katakana);
-  EXPECT_EQ(BaseKindOf(RubySjis("ー")), BaseKind::Katakana);
-  EXPECT_EQ(BaseKindOf(RubySjis("か")), BaseKind::Hiragana);
-  EXPECT_EQ(BaseKindOf(RubySjis("Ａ")), BaseKind::Latin);
+  EXPECT_EQ(BaseKindOf(Sjis("漢")), BaseKind::Kanji);
+  EXPECT_EQ(BaseKindOf(Sjis("々")), BaseKind::Kanji);
+  EXPECT_EQ(BaseKindOf(Sjis("ヶ")), BaseKind::Kanji);
+  EXPECT_EQ(BaseKindOf(Sjis("カ")), BaseKind::Katakana);
+  EXPECT_EQ(BaseKindOf(Sjis("ｶ")), BaseKind::Katakana);
+  EXPECT_EQ(BaseKindOf(Sjis("ー")), BaseKind::Katakana);
+  EXPECT_EQ(BaseKindOf(Sjis("か")), BaseKind::Hiragana);
+  EXPECT_EQ(BaseKindOf(Sjis("Ａ")), BaseKind::Latin);
   EXPECT_EQ(BaseKindOf("7"), BaseKind::Latin);
-  EXPECT_EQ(BaseKindOf(RubySjis("。")), BaseKind::None);
+  EXPECT_EQ(BaseKindOf(Sjis("。")), BaseKind::None);
   EXPECT_EQ(BaseKindOf(" "), BaseKind::None);
   EXPECT_EQ(BaseKindOf(""), BaseKind::None);
 }
 
 TEST(AozoraMarksList, TheListBetweenTwoHyphenLines) {
   const std::string hyphens(55, '-');
-  const std::string head = RubySjis("桃太郎\r\n昔話作\r\n\r\n");
-  const std::string list = hyphens + "\r\n" + RubySjis("《》：ルビ\r\n（例）吾輩《わがはい》\r\n") + hyphens + "\r\n";
-  const std::string text = head + list + RubySjis("\r\n昔《むかし》");
+  const std::string head = Sjis("桃太郎\r\n昔話作\r\n\r\n");
+  const std::string list = hyphens + "\r\n" + Sjis("《》：ルビ\r\n（例）吾輩《わがはい》\r\n") + hyphens + "\r\n";
+  const std::string text = head + list + Sjis("\r\n昔《むかし》");
   const auto span = AozoraMarksList(text);
   ASSERT_TRUE(span.has_value());
   EXPECT_EQ(text.substr(span->begin, span->end - span->begin), list);
@@ -135,8 +135,8 @@ TEST(AozoraMarksList, TheListBetweenTwoHyphenLines) {
 TEST(AozoraMarksList, HyphenLinesThatNameNoMarkAreText) {
   const std::string hyphens(20, '-');
   EXPECT_FALSE(AozoraMarksList(hyphens + "\r\nabc\r\n" + hyphens + "\r\n").has_value());
-  EXPECT_FALSE(AozoraMarksList(hyphens + RubySjis("\r\n《》\r\n")).has_value());  // never closed
-  EXPECT_FALSE(AozoraMarksList(RubySjis("漢字《かんじ》")).has_value());
+  EXPECT_FALSE(AozoraMarksList(hyphens + Sjis("\r\n《》\r\n")).has_value());  // never closed
+  EXPECT_FALSE(AozoraMarksList(Sjis("漢字《かんじ》")).has_value());
 }
 
 }  // namespace

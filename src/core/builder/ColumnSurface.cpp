@@ -53,14 +53,6 @@ void ColumnSurface::DrawColumnText(int x, int y, const SjisString& text) {
   paper_.DrawText(PaperX(y), PaperY(x), text);
 }
 
-void ColumnSurface::DrawFrame(int x1, int x2, int y1, int y2) {
-  canvas_.MoveTo(x1, y1);
-  canvas_.LineTo(x2, y1);
-  canvas_.LineTo(x2, y2);
-  canvas_.LineTo(x1, y2);
-  canvas_.LineTo(x1, y1);
-}
-
 int ColumnSurface::RecordColumns(const WrapOutcome& out) {
   for (const WrappedRow& row : out.rows) DrawText(row.x, row.y, row.text);
   return out.y;

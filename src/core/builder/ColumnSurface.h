@@ -42,7 +42,6 @@ class ColumnSurface : public PreviewSurface {
   void SetFontName(const SjisString& name) override { paper_.SetFontName(name); }
   void SetPenColor(Rgb color) override { paper_.SetPenColor(color); }
   void SetPenWidth(int width) override { paper_.SetPenWidth(width); }
-  void DrawFrame(int x1, int x2, int y1, int y2) override;
   int DrawWrappedLines(std::vector<SjisString>& list, int left, int right, int y, int bottom,
                        int pitch, int kinsokuLimit) override;
   int DrawTypesetLines(std::vector<SjisString>& list, Typesetting& typesetting, int left, int right,

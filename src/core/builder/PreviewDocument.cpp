@@ -69,14 +69,6 @@ void PreviewDocument::SetPenColor(Rgb color) { canvas_.pen.color = color; }
 
 void PreviewDocument::SetPenWidth(int width) { canvas_.pen.width = width; }
 
-void PreviewDocument::DrawFrame(int x1, int x2, int y1, int y2) {
-  canvas_.MoveTo(x1, y1);
-  canvas_.LineTo(x2, y1);
-  canvas_.LineTo(x2, y2);
-  canvas_.LineTo(x1, y2);
-  canvas_.LineTo(x1, y1);
-}
-
 int PreviewDocument::DrawWrappedLines(std::vector<SjisString>& list, int left, int right, int y,
                                       int bottom, int pitch, int /*kinsokuLimit*/) {
   return RecordRows(WrapLines(list, left, right, y, bottom, pitch, measurer_, canvas_.font));

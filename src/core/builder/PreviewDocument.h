@@ -38,7 +38,6 @@ class PreviewDocument : public PreviewSurface {
   void SetFontName(const SjisString& name) override;
   void SetPenColor(Rgb color) override;
   void SetPenWidth(int width) override;
-  void DrawFrame(int x1, int x2, int y1, int y2) override;
   // kinsokuLimit is accepted for the component's signature; no line-start or
   // line-end punctuation rule is applied (the system always passes 0).
   int DrawWrappedLines(std::vector<SjisString>& list, int left, int right, int y, int bottom,

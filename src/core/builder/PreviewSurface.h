@@ -46,8 +46,16 @@ class PreviewSurface {
   virtual void SetFontName(const SjisString& name) = 0;
   virtual void SetPenColor(Rgb color) = 0;
   virtual void SetPenWidth(int width) = 0;
-  // Closed outline (x1,y1),(x2,y1),(x2,y2),(x1,y2),(x1,y1); no fill.
-  virtual void DrawFrame(int x1, int x2, int y1, int y2) = 0;
+  // Closed outline (x1,y1),(x2,y1),(x2,y2),(x1,y2),(x1,y1) on the canvas, in
+  // its pen; no fill.
+  void DrawFrame(int x1, int x2, int y1, int y2) {
+    PreviewCanvas& canvas = Canvas();
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y1);
+    canvas.LineTo(x2, y2);
+    canvas.LineTo(x1, y2);
+    canvas.LineTo(x1, y1);
+  }
   // Draws from the head of list, row r at y + r * pitch while r * pitch <=
   // bottom - y; removes what it drew, puts the undrawn rest back at the head;
   // returns y + rows used * pitch.
