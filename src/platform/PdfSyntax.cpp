@@ -118,7 +118,7 @@ Token Lexer::Next() {
   while (end < size && IsRegular(text_[end])) ++end;
   if (c == '/') return token(TokenKind::Name, end);
   const QByteArrayView word = text_.sliced(begin, end - begin);
-  return token(NumberOf(word) ? TokenKind::Number : TokenKind::Keyword, end);
+  return token(IsNumber(word) ? TokenKind::Number : TokenKind::Keyword, end);
 }
 
 std::optional<Span> ValueAt(QByteArrayView text, qsizetype at) {
@@ -166,23 +166,27 @@ std::optional<int> ReferenceOf(QByteArrayView value) {
   return n;
 }
 
-std::optional<double> NumberOf(QByteArrayView token) {
+bool IsNumber(QByteArrayView token) {
   qsizetype i = 0;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-  int digits = 0;
+  bool digits = false;
   bool point = false;
   for (; i < token.size(); ++i) {
     if (token[i] >= '0' && token[i] <= '9') {
-      ++digits;
+      digits = true;
     } else if (token[i] == '.' && !point) {
       point = true;
     } else {
-      return std::nullopt;
+      return false;
     }
   }
-  if (digits == 0) return std::nullopt;
+  return digits;
+}
+
+std::optional<double> NumberOf(QByteArrayView token) {
+  if (!IsNumber(token)) return std::nullopt;
   bool ok = false;
-  const double value = token.toByteArray().toDouble(&ok);
+  const double value = token.toDouble(&ok);
   if (!ok) return std::nullopt;
   return value;
 }

@@ -73,6 +73,8 @@ std::optional<Dict> DictAt(QByteArrayView text, qsizetype at);
 
 // "N 0 R" read as N; nothing for any other value.
 std::optional<int> ReferenceOf(QByteArrayView value);
+// Whether a token is a number: an optional sign, digits and at most one point.
+bool IsNumber(QByteArrayView token);
 // A number token read as a double; nothing for any other token.
 std::optional<double> NumberOf(QByteArrayView token);
 // A token of digits only (an offset, a length, a count) read as a number;

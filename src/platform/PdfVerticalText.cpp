@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -25,7 +26,7 @@ QByteArrayView Slice(QByteArrayView text, Span span) { return text.sliced(span.b
 // guess it grows as needed), so that no other library is needed.
 std::optional<QByteArray> Inflate(QByteArrayView data) {
   QByteArray framed(4, '\0');
-  qToBigEndian<quint32>(static_cast<quint32>(std::min<qsizetype>(data.size() * 16, 1 << 24)), framed.data());
+  qToBigEndian<quint32>(static_cast<quint32>(std::min<qsizetype>(data.size() * 32, 1 << 26)), framed.data());
   framed += data.toByteArray();
   QByteArray decoded = qUncompress(framed);
   if (decoded.isEmpty()) return std::nullopt;
@@ -58,14 +59,16 @@ struct Op {
   std::vector<Token> operands;
 };
 
-// The operands as numbers; nothing unless they are `count` numbers.
-std::optional<std::vector<double>> Numbers(const Lexer& lexer, const Op& op, std::size_t count) {
-  if (op.operands.size() != count) return std::nullopt;
-  std::vector<double> numbers;
-  for (const Token& t : op.operands) {
-    const std::optional<double> n = t.kind == TokenKind::Number ? NumberOf(lexer.Text(t)) : std::nullopt;
+// The operands as numbers; nothing unless they are N numbers.
+template <std::size_t N>
+std::optional<std::array<double, N>> Numbers(const Lexer& lexer, const std::vector<Token>& operands) {
+  if (operands.size() != N) return std::nullopt;
+  std::array<double, N> numbers{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::optional<double> n =
+        operands[i].kind == TokenKind::Number ? NumberOf(lexer.Text(operands[i])) : std::nullopt;
     if (!n) return std::nullopt;
-    numbers.push_back(*n);
+    numbers[i] = *n;
   }
   return numbers;
 }
@@ -85,9 +88,9 @@ std::optional<Glyph> UprightGlyph(const Lexer& lexer, const std::vector<Op>& ops
   const std::optional<double> size =
       tf.operands.size() == 2 && tf.operands[0].kind == TokenKind::Name ? NumberOf(lexer.Text(tf.operands[1]))
                                                                          : std::nullopt;
-  const std::optional<std::vector<double>> tm = Numbers(lexer, ops[2], 6);
-  const std::optional<std::vector<double>> td = Numbers(lexer, ops[3], 2);
-  if (!size || *size <= 0 || !tm || *tm != std::vector<double>{1, 0, 0, -1, 0, 0} || !td) return std::nullopt;
+  const std::optional<std::array<double, 6>> tm = Numbers<6>(lexer, ops[2].operands);
+  const std::optional<std::array<double, 2>> td = Numbers<2>(lexer, ops[3].operands);
+  if (!size || *size <= 0 || !tm || *tm != std::array<double, 6>{1, 0, 0, -1, 0, 0} || !td) return std::nullopt;
   const Op& tj = ops[4];
   if (tj.operands.size() != 1 || tj.operands[0].kind != TokenKind::HexString) return std::nullopt;
   const QByteArrayView hex = lexer.Text(tj.operands[0]);
@@ -129,8 +132,6 @@ std::optional<std::vector<Glyph>> GlyphsOf(QByteArrayView content) {
       operands.push_back(token);
       continue;
     }
-    const Op op{word, std::move(operands)};
-    operands.clear();
     if (word == "BI" || word == "ID") return std::nullopt;
     if (word == "q") {
       saved.push_back(ctm);
@@ -139,14 +140,15 @@ std::optional<std::vector<Glyph>> GlyphsOf(QByteArrayView content) {
       ctm = saved.back();
       saved.pop_back();
     } else if (word == "cm") {
-      const std::optional<std::vector<double>> m = Numbers(lexer, op, 6);
+      const std::optional<std::array<double, 6>> m = Numbers<6>(lexer, operands);
       if (!m) return std::nullopt;
       ctm = Matrix{(*m)[0], (*m)[1], (*m)[2], (*m)[3], (*m)[4], (*m)[5]}.Then(ctm);
     } else if (word == "BT") {
       inText = true;
       text.clear();
     }
-    if (inText) text.push_back(op);
+    if (inText) text.push_back(Op{word, operands});
+    operands.clear();
     if (word == "ET") {
       if (!inText) return std::nullopt;
       inText = false;
