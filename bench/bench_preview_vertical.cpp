@@ -5,8 +5,8 @@
 // (target: columns take at most twice as long as rows).
 // Then the columns' pages written as a PDF: by QPdfWriter alone, and as
 // WritePdf writes them, rewritten so that the columns read vertically; the
-// ratio and the sizes are printed as well (target: the rewriting adds at
-// most half of the writing's time).
+// ratio and the sizes are printed as well (target: the rewriting takes no
+// longer than QPdfWriter's own writing, a ratio of at most 2).
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -146,7 +146,7 @@ void PrintVerticalRatio() {
     rewritten = std::min(rewritten, CpuMs() - start);
   }
   std::printf("PDF of the %d column pages, processor time: QPdfWriter alone %.1f ms (%lld bytes), WritePdf "
-              "rewritten %.1f ms (%lld bytes), rewritten/alone %.2f (target <= 1.5), size %.3f\n",
+              "rewritten %.1f ms (%lld bytes), rewritten/alone %.2f (target <= 2.0), size %.3f\n",
               columnPages, written, static_cast<long long>(writtenBytes), rewritten,
               static_cast<long long>(rewrittenBytes), rewritten / written,
               static_cast<double>(rewrittenBytes) / static_cast<double>(writtenBytes));

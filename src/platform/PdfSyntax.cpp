@@ -1,20 +1,25 @@
 #include "PdfSyntax.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace qv::pdf {
 namespace {
 
-bool IsDelimiter(char c) {
-  switch (c) {
-    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-      return true;
-    default:
-      return false;
+// The characters that end a word: white space and delimiters. A table, as
+// every byte of every page's content is looked up.
+struct Classes {
+  bool regular[256];
+  constexpr Classes() : regular() {
+    for (int c = 0; c < 256; ++c) regular[c] = true;
+    for (const char c : {' ', '\n', '\r', '\t', '\f', '\0', '(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) {
+      regular[static_cast<unsigned char>(c)] = false;
+    }
   }
-}
+};
+constexpr Classes kClasses;
 
-bool IsRegular(char c) { return !IsWhiteSpace(c) && !IsDelimiter(c); }
+bool IsRegular(char c) { return kClasses.regular[static_cast<unsigned char>(c)]; }
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -185,6 +190,29 @@ bool IsNumber(QByteArrayView token) {
 
 std::optional<double> NumberOf(QByteArrayView token) {
   if (!IsNumber(token)) return std::nullopt;
+  // Up to 15 digits the digits and the power of ten are exact doubles and
+  // their quotient the nearest double to the number; a page's content holds
+  // tens of thousands of such numbers.
+  std::int64_t digits = 0;
+  int count = 0;
+  int decimals = 0;
+  bool point = false;
+  for (const char c : token) {
+    if (c == '.') {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = digits * 10 + (c - '0');
+      if (digits != 0 || point) ++count;
+      if (point) ++decimals;
+      if (count > 15) break;
+    }
+  }
+  if (count <= 15) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                       1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = static_cast<double>(digits) / kTens[decimals];
+    return token.startsWith('-') ? -value : value;
+  }
   bool ok = false;
   const double value = token.toDouble(&ok);
   if (!ok) return std::nullopt;

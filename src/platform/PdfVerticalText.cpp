@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,6 +22,13 @@ namespace {
 using namespace pdf;
 
 QByteArrayView Slice(QByteArrayView text, Span span) { return text.sliced(span.begin, span.end - span.begin); }
+
+// Whether a word is the given one (an operator, a keyword): compared without
+// measuring the literal, as every word of every page passes here.
+template <std::size_t N>
+bool Is(QByteArrayView word, const char (&literal)[N]) {
+  return word.size() == static_cast<qsizetype>(N - 1) && std::memcmp(word.data(), literal, N - 1) == 0;
+}
 
 // Flate data as zlib (qUncompress, which wants the decoded size first: a
 // guess it grows as needed), so that no other library is needed.
@@ -65,8 +73,8 @@ std::optional<std::array<double, N>> Numbers(const Lexer& lexer, const std::vect
   if (operands.size() != N) return std::nullopt;
   std::array<double, N> numbers{};
   for (std::size_t i = 0; i < N; ++i) {
-    const std::optional<double> n =
-        operands[i].kind == TokenKind::Number ? NumberOf(lexer.Text(operands[i])) : std::nullopt;
+    if (operands[i].kind != TokenKind::Number) return std::nullopt;
+    const std::optional<double> n = NumberOf(lexer.Text(operands[i]));
     if (!n) return std::nullopt;
     numbers[i] = *n;
   }
@@ -80,17 +88,17 @@ std::optional<Glyph> UprightGlyph(const Lexer& lexer, const std::vector<Op>& ops
   if (!(ctm.a > 0 && ctm.d < 0) || std::abs(ctm.b) > scale * 1e-6 || std::abs(ctm.c) > scale * 1e-6) {
     return std::nullopt;
   }
-  if (ops.size() != 6 || ops[1].name != "Tf" || ops[2].name != "Tm" || ops[3].name != "Td" ||
-      ops[4].name != "Tj" || ops[5].name != "ET") {
+  if (ops.size() != 6 || !Is(ops[1].name, "Tf") || !Is(ops[2].name, "Tm") || !Is(ops[3].name, "Td") ||
+      !Is(ops[4].name, "Tj") || !Is(ops[5].name, "ET")) {
     return std::nullopt;
   }
   const Op& tf = ops[1];
-  const std::optional<double> size =
-      tf.operands.size() == 2 && tf.operands[0].kind == TokenKind::Name ? NumberOf(lexer.Text(tf.operands[1]))
-                                                                         : std::nullopt;
+  if (tf.operands.size() != 2 || tf.operands[0].kind != TokenKind::Name) return std::nullopt;
+  const std::optional<std::array<double, 1>> size = Numbers<1>(lexer, {tf.operands[1]});
   const std::optional<std::array<double, 6>> tm = Numbers<6>(lexer, ops[2].operands);
   const std::optional<std::array<double, 2>> td = Numbers<2>(lexer, ops[3].operands);
-  if (!size || *size <= 0 || !tm || *tm != std::array<double, 6>{1, 0, 0, -1, 0, 0} || !td) return std::nullopt;
+  if (!size || (*size)[0] <= 0 || !tm || *tm != std::array<double, 6>{1, 0, 0, -1, 0, 0} || !td) return std::nullopt;
+  const double em = (*size)[0];
   const Op& tj = ops[4];
   if (tj.operands.size() != 1 || tj.operands[0].kind != TokenKind::HexString) return std::nullopt;
   const QByteArrayView hex = lexer.Text(tj.operands[0]);
@@ -104,8 +112,8 @@ std::optional<Glyph> UprightGlyph(const Lexer& lexer, const std::vector<Op>& ops
   glyph.move = {ops[3].operands[0].span.begin, ops[3].operands[1].span.end};
   // Painted at the text position less the position vector (in text space,
   // where the move was): v = -move, in thousandths of the font size.
-  const double vx = -(*td)[0] * 1000 / *size;
-  const double vy = -(*td)[1] * 1000 / *size;
+  const double vx = -(*td)[0] * 1000 / em;
+  const double vy = -(*td)[1] * 1000 / em;
   // A glyph moved further than a few ems is no glyph of a column cell.
   if (!(std::abs(vx) < 1e5 && std::abs(vy) < 1e5)) return std::nullopt;
   glyph.vx = FormatNumber(vx);
@@ -128,28 +136,30 @@ std::optional<std::vector<Glyph>> GlyphsOf(QByteArrayView content) {
     if (token.kind == TokenKind::End) break;
     if (token.kind == TokenKind::Error) return std::nullopt;
     const QByteArrayView word = lexer.Text(token);
-    if (token.kind != TokenKind::Keyword || word == "true" || word == "false" || word == "null") {
+    if (token.kind != TokenKind::Keyword || Is(word, "true") || Is(word, "false") || Is(word, "null")) {
       operands.push_back(token);
       continue;
     }
-    if (word == "BI" || word == "ID") return std::nullopt;
-    if (word == "q") {
+    if (Is(word, "BI") || Is(word, "ID")) return std::nullopt;
+    if (Is(word, "q")) {
       saved.push_back(ctm);
-    } else if (word == "Q") {
+    } else if (Is(word, "Q")) {
       if (saved.empty()) return std::nullopt;
       ctm = saved.back();
       saved.pop_back();
-    } else if (word == "cm") {
+    } else if (Is(word, "cm")) {
       const std::optional<std::array<double, 6>> m = Numbers<6>(lexer, operands);
       if (!m) return std::nullopt;
       ctm = Matrix{(*m)[0], (*m)[1], (*m)[2], (*m)[3], (*m)[4], (*m)[5]}.Then(ctm);
-    } else if (word == "BT") {
+    } else if (Is(word, "BT")) {
       inText = true;
       text.clear();
     }
-    if (inText) text.push_back(Op{word, operands});
+    // A text object of more than the six operators of one glyph is none of
+    // those rewritten: its operators are no longer kept.
+    if (inText && text.size() <= 6) text.push_back(Op{word, operands});
     operands.clear();
-    if (word == "ET") {
+    if (Is(word, "ET")) {
       if (!inText) return std::nullopt;
       inText = false;
       if (std::optional<Glyph> glyph = UprightGlyph(lexer, text, ctm)) glyphs.push_back(std::move(*glyph));
@@ -171,8 +181,9 @@ std::optional<PdfPage> ReadPage(const PdfFile& file, const Dict& dict, QByteArra
   PdfPage page;
   const DictEntry* contents = dict.Find("Contents");
   const DictEntry* resources = dict.Find("Resources");
-  const std::optional<int> c = contents ? ReferenceOf(Slice(value, contents->value)) : std::nullopt;
-  const std::optional<int> r = resources ? ReferenceOf(Slice(value, resources->value)) : std::nullopt;
+  if (!contents || !resources) return std::nullopt;
+  const std::optional<int> c = ReferenceOf(Slice(value, contents->value));
+  const std::optional<int> r = ReferenceOf(Slice(value, resources->value));
   if (!c || !r) return std::nullopt;
   page.contents = *c;
   page.resources = *r;

@@ -18,6 +18,7 @@
 #include "PagePrinter.h"
 #include "PdfExport.h"
 #include "PdfFile.h"
+#include "PdfSyntax.h"
 #include "PdfVerticalText.h"
 #include "TplPrev.h"
 #include "builder/CreatedText.h"
@@ -217,6 +218,32 @@ TEST(PdfVerticalText, HorizontalPagesAreLeftAsQtWroteThem) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), written);
+}
+
+TEST(PdfSyntax, NumbersReadAsWritten) {
+  struct Case {
+    const char* token;
+    std::optional<double> number;
+  };
+  const Case cases[] = {
+      {"0", 0.0},           {"-156", -156.0},   {"0.295275590", 0.29527559}, {"-274.515625", -274.515625},
+      {".5", 0.5},          {"+3.", 3.0},       {"842", 842.0},              {"0.0000000000000000012", 1.2e-18},
+      {"12345678901234567890", 12345678901234567890.0},
+      {"1e5", std::nullopt}, {"1.2.3", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt}, {"cm", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> read = pdf::NumberOf(c.token);
+    ASSERT_EQ(read.has_value(), c.number.has_value()) << c.token;
+    if (read) {
+      EXPECT_DOUBLE_EQ(*read, *c.number) << c.token;
+    }
+  }
+  EXPECT_EQ(pdf::FormatNumber(-120.09531), QByteArray("-120.0953"));
+  EXPECT_EQ(pdf::FormatNumber(500), QByteArray("500"));
+  EXPECT_EQ(pdf::FormatNumber(-0.00001), QByteArray("0"));
+  EXPECT_EQ(pdf::CountOf("0000065515"), std::optional<qsizetype>(65515));
+  EXPECT_EQ(pdf::CountOf("99999999999999999999"), std::nullopt);
+  EXPECT_EQ(pdf::CountOf("-5"), std::nullopt);
 }
 
 TEST(PdfVerticalText, LeavesAFileItCannotReadAsItIs) {
