@@ -16,7 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 if(EXISTS /usr/lib/wine/wine64)
   set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
 endif()
-# A Qt given by CMAKE_PREFIX_PATH lies outside the compiler's root: search it too.
+# Qt and HarfBuzz, given by CMAKE_PREFIX_PATH, lie outside the compiler's root: search them too.
 if(CMAKE_PREFIX_PATH)
   list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 endif()

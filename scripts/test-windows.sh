@@ -5,6 +5,8 @@
 #   - the core, platform, window and exporter tests as Windows programs (ctest, Wine as emulator);
 #   - the created-problem text of the sample and of the 100-set project from quorvane-export.exe
 #     byte for byte the Linux exporter's and the golden files';
+#   - the sample's vertical sheet from quorvane-export.exe with every word where the Linux
+#     exporter puts it (pdftotext -bbox): both shape the columns with the same HarfBuzz;
 #   - the installer installed silently, the installed exporter building the sample in a folder with
 #     a Japanese name, and the uninstaller leaving no file and no registry entry behind.
 # It runs when Qt for Windows is in the cache or beside the checkout (scripts/windows-qt.sh --find)
@@ -71,6 +73,44 @@ compare_text() {  # NAME BASE PROJECT GOLDEN
 compare_text sample "$root" examples/sample.prj "$root/tests/export/golden/sample.created.txt"
 hundred="$("$linux_build/bench/write_bench_project" "$work/hundred")"
 compare_text hundred_sets "$work/hundred" "$hundred" "$root/tests/export/golden/hundred_sets.created.txt"
+
+echo "-- The sample's vertical sheet, Windows against Linux: every word where it stands"
+# Both systems shape the columns with the same HarfBuzz: pdftotext -bbox finds the same words at
+# the same places. Compared is the upper right corner of each word's box, where the glyph stands;
+# the other edges follow the font's ascent and descent, which Qt reads about 1 pt apart on the two
+# systems. The table that stands in for HarfBuzz places glyphs 0.5 pt or more elsewhere.
+words_of() {  # PDF: page, word, right edge and top of its box, one word a line
+  pdftotext -bbox -enc UTF-8 "$1" - | awk -F'"' '
+    /<page / { page++ }
+    /<word / { text = $9; sub(/^>/, "", text); sub(/<\/word>.*/, "", text)
+               printf "%d\t%s\t%s\t%s\n", page, text, $6, $4 }'
+}
+(cd "$root" && "$linux_build/quorvane-export" examples/sample.prj -o "$work/vertical-linux.pdf" \
+   --vertical --seed 1) >/dev/null
+(cd "$root" && wine "$windows_export" examples/sample.prj -o "$work/vertical-windows.pdf" \
+   --vertical --seed 1) >/dev/null
+words_of "$work/vertical-linux.pdf" >"$work/vertical-linux.words"
+words_of "$work/vertical-windows.pdf" >"$work/vertical-windows.words"
+# Each Windows word paired with the nearest unpaired Linux word of the same page and text.
+if awk -F'\t' -v tolerance=0.3 '
+     function abs(v) { return v < 0 ? -v : v }
+     function far(i) { return abs(x[i] - $3) > abs(y[i] - $4) ? abs(x[i] - $3) : abs(y[i] - $4) }
+     NR == FNR { k = $1 SUBSEP $2; count[k]++; x[k, count[k]] = $3; y[k, count[k]] = $4; next }
+     { k = $1 SUBSEP $2; best = ""
+       for (j = 1; j <= count[k]; j++) if (!used[k, j] && (best == "" || far(k SUBSEP j) < far(best))) best = k SUBSEP j
+       if (best == "") { print "only on Windows: page " $1 " \"" $2 "\" at " $3 "," $4; bad++; next }
+       used[best] = 1; words++
+       if (far(best) > tolerance) { print "page " $1 " \"" $2 "\": Windows " $3 "," $4 ", Linux " x[best] "," y[best]; bad++ } }
+     END { for (k in count) for (j = 1; j <= count[k]; j++) if (!used[k, j]) {
+             split(k, w, SUBSEP); print "only on Linux: page " w[1] " \"" w[2] "\""; bad++ }
+           if (bad) exit 1
+           print words " words in the same places (within " tolerance " pt) on both systems" }
+   ' "$work/vertical-linux.words" "$work/vertical-windows.words" >"$work/vertical.txt"; then
+  cat "$work/vertical.txt"
+else
+  head -20 "$work/vertical.txt"
+  fail "the vertical sheet: words stand elsewhere on Windows than on Linux"
+fi
 
 echo "-- The installer: silent install, the installed exporter in a Japanese folder, uninstall"
 # What the prefix holds before: every file under the user's folders and every registry key of the

@@ -12,7 +12,7 @@
 # ../shared/qt-windows/qt-6.4.2-windows-x64.tar.xz beside the checkout (or QV_QT_WINDOWS_ARCHIVE)
 # is an archive of this very recipe, it is unpacked instead: the build takes about an hour on
 # two cores. Building needs root for apt-get (the tools, and the source through an apt state of
-# its own: the system's apt sources stay as they are).
+# its own, scripts/debian-source.sh: the system's apt sources stay as they are).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-build}"
@@ -109,7 +109,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Qt for Windows: building qtbase $qt_version (recipe $key); about an hour on two cores" >&2
 work="$cache/qt-windows-build-$key"
-mkdir -p "$work"/{apt/lists/partial,apt/cache/archives/partial,apt/parts,src,build}
+mkdir -p "$work/build"
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -qq --no-install-recommends "$compiler" qt6-base-dev-tools \
   cmake ninja-build dpkg-dev xz-utils >/dev/null
@@ -119,22 +119,8 @@ case "$host_tools" in
   *) echo "The host tools (qt6-base-dev-tools $host_tools) must be Qt $qt_version." >&2; exit 1 ;;
 esac
 
-# deb-src lines made from the machine's own bookworm deb sources (one-line or deb822 form),
-# used only through the options below.
-{
-  grep -hE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed 's/^deb /deb-src /' || true
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk 'BEGIN{RS="";FS="\n"} /Types:[^\n]*deb/ {u="";s="";c=""
-           for(i=1;i<=NF;i++){ if($i~/^URIs:/)u=$i; if($i~/^Suites:/)s=$i; if($i~/^Components:/)c=$i }
-           sub(/^URIs: */,"",u); sub(/^Suites: */,"",s); sub(/^Components: */,"",c)
-           n=split(s,S," "); for(k=1;k<=n;k++) print "deb-src " u " " S[k] " " c }' "$f"
-  done
-} | grep -E ' bookworm(-security)? ' | sort -u >"$work/apt/src.list"
-apt_own=(-o Dir::Etc::SourceList="$work/apt/src.list" -o Dir::Etc::SourceParts="$work/apt/parts"
-         -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache")
-apt-get "${apt_own[@]}" update -qq
-(cd "$work/src" && apt-get "${apt_own[@]}" source --download-only "qt6-base=$debian_version")
+. "$root/scripts/debian-source.sh"
+qv_debian_source "$work" qt6-base "$debian_version"
 src="$work/src/qtbase-everywhere-src-$qt_version"
 if [ ! -f "$src/.patched" ]; then
   rm -rf "$src" "$work/src/debian"
