@@ -3,14 +3,16 @@
 //
 // QPdfWriter knows no vertical writing: each upright glyph of a column is a
 // text object of its own, "BT /Fn size Tf 1 0 0 -1 0 0 Tm ox oy Td <cid> Tj
-// ET", under a cm that puts the text position at the top centre of its cell
-// (ColumnRenderer draws it so), and a reader such as poppler takes every one
-// for a horizontal word and mixes neighbouring columns. Here those glyphs are
-// switched to a vertical (Identity-V) copy of their font: text position at
-// the cell's top centre, "0 0 Td", and the glyph's offset from there given as
-// the CID's position vector in the font's /W2, so that the glyph is painted
-// exactly where it was while readers see a column of characters, top to
-// bottom. The copy shares the embedded font program and the ToUnicode map.
+// ET", under a cm that puts the text position at the lower left corner of its
+// cell's em box (ColumnRenderer draws it so: that is where poppler takes a
+// vertical character to stand), and a reader takes every one for a
+// horizontal word and mixes neighbouring columns. Here those glyphs are
+// switched to a vertical (Identity-V) copy of their font: "0 0 Td", and the
+// glyph's offset from the text position given as the CID's position vector
+// in the font's /W2, so that the glyph is painted exactly where it was while
+// readers see a column of characters, top to bottom. The copy shares the
+// embedded font program and the ToUnicode map. Turned glyphs (brackets,
+// dashes, Latin runs) and digits side by side stay as they are.
 #include <QByteArray>
 #include <QString>
 #include <vector>
