@@ -3,8 +3,14 @@
 // sets assembled once from their files, then laid out on the pages (question
 // and answer sheets) either way. The ratio of the two is printed at the end
 // (target: columns take at most twice as long as rows).
+// Then the columns' pages written as a PDF: by QPdfWriter alone, and as
+// WritePdf writes them, rewritten so that the columns read vertically; the
+// ratio and the sizes are printed as well (target: the rewriting takes no
+// longer than QPdfWriter's own writing, a ratio of at most 2).
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +19,8 @@
 #include <unistd.h>
 
 #include "BenchProject.h"
+#include "PagePrinter.h"
+#include "PdfExport.h"
 #include "QtBench.h"
 #include "TplPrev.h"
 #include "builder/AssembledSets.h"
@@ -75,6 +83,35 @@ void BM_Layout(benchmark::State& state) {
 }
 BENCHMARK(BM_Layout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The pages of doc as a PDF: as QPdfWriter writes them, or as WritePdf does
+// (rewritten so that the columns read vertically).
+QByteArray Pdf(const qv::TplPrev& doc, bool rewritten) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (rewritten) {
+    if (!qv::WritePdf(doc, buffer)) std::fprintf(stderr, "the PDF could not be written\n");
+  } else {
+    QPdfWriter writer(&buffer);
+    writer.setTitle(QStringLiteral("印刷プレビュー"));
+    writer.setCreator(QStringLiteral("Quorvane"));
+    writer.setResolution(600);
+    if (!qv::PrintPages(writer, doc, 1, doc.PageCount())) std::fprintf(stderr, "the pages could not be printed\n");
+  }
+  return buffer.data();
+}
+
+void BM_ColumnsPdf(benchmark::State& state) {
+  const bool rewritten = state.range(0) != 0;
+  qv::TplPrev doc;
+  doc.SetForceA4(true);
+  Layout(doc, true);
+  qsizetype size = 0;
+  for (auto _ : state) size = Pdf(doc, rewritten).size();
+  state.counters["bytes"] = static_cast<double>(size);
+  state.SetLabel(rewritten ? "WritePdf (rewritten)" : "QPdfWriter alone");
+}
+BENCHMARK(BM_ColumnsPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Processor time of the process in milliseconds: the machine may be shared.
 double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -97,6 +134,22 @@ void PrintVerticalRatio() {
   std::printf("layout of %d sets, processor time: rows %.1f ms (%d pages), columns %.1f ms (%d pages), "
               "columns/rows %.2f (target <= 2.0)\n",
               qv::bench::kSets, rows, rowPages, columns, columnPages, columns / rows);
+
+  double written = 1e300, rewritten = 1e300;
+  qsizetype writtenBytes = 0, rewrittenBytes = 0;
+  for (int round = 0; round < 3; ++round) {
+    double start = CpuMs();
+    writtenBytes = Pdf(doc, false).size();
+    written = std::min(written, CpuMs() - start);
+    start = CpuMs();
+    rewrittenBytes = Pdf(doc, true).size();
+    rewritten = std::min(rewritten, CpuMs() - start);
+  }
+  std::printf("PDF of the %d column pages, processor time: QPdfWriter alone %.1f ms (%lld bytes), WritePdf "
+              "rewritten %.1f ms (%lld bytes), rewritten/alone %.2f (target <= 2.0), size %.3f\n",
+              columnPages, written, static_cast<long long>(writtenBytes), rewritten,
+              static_cast<long long>(rewrittenBytes), rewritten / written,
+              static_cast<double>(rewrittenBytes) / static_cast<double>(writtenBytes));
 }
 
 }  // namespace

@@ -23,15 +23,25 @@ VerticalGlyphs& FormsFor(const FontSpec& font) {
   return *forms;
 }
 
+// One glyph of a column, its origin at `at`. A glyph only moved into its
+// cell is drawn from `anchor` with its offset from there as the glyph's
+// position, so that a PDF writes the anchor as the place of the text and the
+// offset beside the glyph (PdfVerticalText reads them apart); a turned one is
+// drawn under its transform.
 void DrawGlyph(QPainter& painter, const QRawFont& raw, quint32 glyph, QPointF at,
-               const QTransform& transform = QTransform()) {
+               const QTransform& transform, QPointF anchor) {
   QGlyphRun run;
   run.setRawFont(raw);
   run.setGlyphIndexes({glyph});
-  run.setPositions({QPointF(0, 0)});
   painter.save();
-  painter.translate(at);
-  painter.setTransform(transform, true);
+  if (transform.type() <= QTransform::TxTranslate) {
+    painter.translate(anchor);
+    run.setPositions({at - anchor + QPointF(transform.dx(), transform.dy())});
+  } else {
+    run.setPositions({QPointF(0, 0)});
+    painter.translate(at);
+    painter.setTransform(transform, true);
+  }
   painter.drawGlyphRun(QPointF(0, 0), run);
   painter.restore();
 }
@@ -67,6 +77,7 @@ void ColumnRenderer::Draw(QPainter& painter, const TextOp& op) const {
   const double centre = cell * s / 2;
   const double ascent = raw.ascent();
   const double cellHeight = raw.ascent() + raw.descent();
+  const double em = raw.pixelSize();
   for (const ColumnUnit& unit : units) {
     const std::string_view part = std::string_view(op.text).substr(unit.begin, unit.end - unit.begin);
     const double top = unit.offset * s;
@@ -78,7 +89,10 @@ void ColumnRenderer::Draw(QPainter& painter, const TextOp& op) const {
         if (c == U'\u3000' || c == 0) break;
         const char32_t bracket = FullWidthBracket(c);
         const VerticalGlyphs::Form& form = bracket ? forms.Fitted(c, bracket) : forms.Of(c);
-        DrawGlyph(painter, raw, form.glyph, QPointF(centre, top) + form.origin, form.transform);
+        // Readers of vertical PDF text (poppler) take the text position for
+        // the lower left corner of the character's em box: the cell's.
+        const QPointF anchor(centre - em / 2, top + em);
+        DrawGlyph(painter, raw, form.glyph, QPointF(centre, top) + form.origin, form.transform, anchor);
         break;
       }
       case ColumnUnitKind::Combined: {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "PageRenderer.h"
+#include "PdfVerticalText.h"
 #include "QtTextMeasurer.h"
 
 namespace qv {
@@ -83,6 +84,11 @@ bool PrintPageList(QPagedPaintDevice& device, const std::vector<Page>& pages, Pa
     }
   }
   if (!painter.end()) ok = false;
+  // A PDF file printed from the print dialog reads column by column as WritePdf's does.
+  if (ok && printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty() &&
+      HoldsColumns(pages)) {
+    ok = RewriteVerticalTextOfFile(printer->outputFileName());
+  }
   if (ok && pending != 0 && onPrinted) onPrinted(pending);
   return ok;
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QPdfWriter>
 
+#include "PdfVerticalText.h"
+
 namespace qv {
 
 bool WritePdf(const PreviewDocument& document, const QString& path, const QString& title, int dpi,
@@ -17,6 +19,7 @@ bool WritePdf(const PreviewDocument& document, const QString& path, const QStrin
     writer.setResolution(dpi);
     ok = PrintPages(writer, document, 1, document.PageCount(), onPrinted);
   }
+  if (ok && HoldsColumns(document.Pages())) ok = RewriteVerticalTextOfFile(path);
   if (ok && creationDate) ok = SetPdfCreationDate(path, *creationDate);
   return ok && QFile::exists(path);
 }
@@ -35,6 +38,7 @@ bool WritePdf(const PreviewDocument& document, QIODevice& device, const QString&
     writer.setResolution(dpi);
     ok = PrintPages(writer, document, 1, document.PageCount(), {});
   }
+  if (ok && HoldsColumns(document.Pages())) RewriteVerticalText(bytes);
   if (ok && creationDate) ok = SetPdfCreationDate(bytes, *creationDate);
   return ok && !bytes.isEmpty() && device.write(bytes) == bytes.size();
 }

@@ -77,6 +77,36 @@ std::vector<QStringList> ColumnsOfPages(const QString& pdf) {
   return pages;
 }
 
+// pdftotext's reading of a PDF (UTF-8), in its default mode or with more options.
+QString PdfText(const QString& pdf, const QStringList& options = {}) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), options + QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                             QStringLiteral("-")});
+  if (!p.waitForFinished(60000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString WithoutSpace(QString text) {
+  static const QRegularExpression space(QStringLiteral("\\s"));
+  return text.remove(space);
+}
+
+// The lines of the first question text in a created-problem text (UTF-8):
+// those after the first marker line, up to the next.
+QStringList FirstQuestionText(const QString& created) {
+  QStringList lines;
+  bool inText = false;
+  for (const QString& line : created.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+    if (line.startsWith(QStringLiteral("＊＊＊＊＊"))) {
+      if (inText) break;
+      inText = true;
+    } else if (inText) {
+      lines << line;
+    }
+  }
+  return lines;
+}
+
 QString Utf8Of(std::string_view sjis) {
   QString text = FromSjis(sjis);
   text.remove(QChar(0x3000));  // ideographic blanks are space in a column
@@ -105,6 +135,37 @@ TEST_F(ExportVerticalTest, ColumnsReadRightToLeftAndTopToBottomAsTheTextIsWritte
   EXPECT_EQ(first[2], Utf8Of(sjis::kDefaultSentence1));
   EXPECT_EQ(first[3], QStringLiteral("水の循環"));
   EXPECT_EQ(first[4], QStringLiteral("地球の水は、すがたを変えながら海と陸と空のあいだをめぐっている。"));
+}
+
+TEST_F(ExportVerticalTest, PdfTextReadsColumnByColumnAsTheSheetIsWritten) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "no pdftotext";
+  QString err;
+  ASSERT_EQ(ExportStatus({kSample, QStringLiteral("-o"), Path("v.pdf"), QStringLiteral("--vertical"),
+                          QStringLiteral("--text"), Path("v.txt"), QStringLiteral("--utf8"), QStringLiteral("--seed"),
+                          QStringLiteral("3")},
+                         &err),
+            kExitOk)
+      << err.toStdString();
+  const QStringList question = FirstQuestionText(QString::fromUtf8(ReadAll(Path("v.txt"))));
+  ASSERT_GE(question.size(), 4);
+  // In the layout mode each column is a line, the columns from the right:
+  // the question text reads on, 、。 and small kana and brackets in place.
+  EXPECT_TRUE(WithoutSpace(PdfText(Path("v.pdf"), {QStringLiteral("-layout")})).contains(WithoutSpace(question.join(""))))
+      << question.join("\n").toStdString();
+  // In the default mode too, each column is a line of its own where no
+  // wide blank parts it (blanks wider than a character and a half part a
+  // line in horizontal sheets as well); those lines come in their order.
+  const QStringList lines = PdfText(Path("v.pdf")).split(QLatin1Char('\n'));
+  qsizetype from = 0;
+  int whole = 0;
+  for (const QString& line : question) {
+    if (line.isEmpty() || line.contains(QLatin1Char('('))) continue;
+    const qsizetype at = lines.indexOf(line, from);
+    EXPECT_GE(at, 0) << line.toStdString();
+    if (at >= 0) from = at + 1;
+    ++whole;
+  }
+  EXPECT_GE(whole, 3);
 }
 
 TEST_F(ExportVerticalTest, CreatedTextIsTheSameWithOrWithoutColumns) {
