@@ -13,8 +13,10 @@
 //
 // Stops on a broken promise besides sanitizer reports and hangs: an error
 // other than a conversion error of a hole field, question and answer texts of
-// different line counts, an answer key that is not one per hole, a document
-// of fewer than two pages, or created-problem text without its markers.
+// different line counts, lines with readings other than the plain lines (but
+// for the list of marks an Aozora text may begin with, which they leave out),
+// an answer key that is not one per hole, a document of fewer than two pages,
+// or created-problem text without its markers.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -33,6 +35,7 @@
 #include "shell/WorksheetOptions.h"
 #include "shell/WorksheetSettings.h"
 #include "text/AppError.h"
+#include "text/RubyNotation.h"
 #include "text/SjisConstants.h"
 
 namespace qv::fuzz {
@@ -120,8 +123,16 @@ inline void RunRoad(const RoadInput& in, PreviewDocument& document) {
   Check(set.questionLines.size() == set.answerLines.size());
   Check(set.answerKey.size() == holes.size());
   if (in.options.ruby) {
-    Check(set.ruby.questionLines.size() == set.questionLines.size());
-    Check(set.ruby.answerLines.size() == set.answerLines.size());
+    // The list of marks at the head of an Aozora text is left out with its
+    // lines; any other text keeps its line count.
+    if (AozoraMarksList(in.text)) {
+      Check(set.ruby.questionLines.size() <= set.questionLines.size());
+      Check(set.ruby.answerLines.size() <= set.answerLines.size());
+    } else {
+      Check(set.ruby.questionLines.size() == set.questionLines.size());
+      Check(set.ruby.answerLines.size() == set.answerLines.size());
+    }
+    Check(set.ruby.questionLines.size() == set.ruby.answerLines.size());
     Check(set.ruby.blanks.size() == holes.size());
     CheckRubyLines(set.ruby.questionLines);
     CheckRubyLines(set.ruby.answerLines);
