@@ -13,7 +13,7 @@
 //
 // Stops on a broken promise besides sanitizer reports and hangs: an error
 // other than a conversion error of a hole field, question and answer texts of
-// different line counts, lines with readings other than the plain lines (but
+// different line counts, lines with readings not as many as the plain ones (but
 // for the list of marks an Aozora text may begin with, which they leave out),
 // an answer key that is not one per hole, a document of fewer than two pages,
 // or created-problem text without its markers.
