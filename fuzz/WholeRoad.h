@@ -124,15 +124,12 @@ inline void RunRoad(const RoadInput& in, PreviewDocument& document) {
   Check(set.answerKey.size() == holes.size());
   if (in.options.ruby) {
     // The list of marks at the head of an Aozora text is left out with its
-    // lines; any other text keeps its line count.
-    if (AozoraMarksList(in.text)) {
-      Check(set.ruby.questionLines.size() <= set.questionLines.size());
-      Check(set.ruby.answerLines.size() <= set.answerLines.size());
-    } else {
-      Check(set.ruby.questionLines.size() == set.questionLines.size());
-      Check(set.ruby.answerLines.size() == set.answerLines.size());
-    }
-    Check(set.ruby.questionLines.size() == set.ruby.answerLines.size());
+    // lines; any other text keeps its line count. (The answer lines follow:
+    // each sheet's question and answer lines are as many.)
+    const std::size_t plain = set.questionLines.size();
+    const std::size_t withReadings = set.ruby.questionLines.size();
+    Check(AozoraMarksList(in.text) ? withReadings <= plain : withReadings == plain);
+    Check(set.ruby.answerLines.size() == withReadings);
     Check(set.ruby.blanks.size() == holes.size());
     CheckRubyLines(set.ruby.questionLines);
     CheckRubyLines(set.ruby.answerLines);
