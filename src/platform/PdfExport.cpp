@@ -5,29 +5,17 @@
 #include <QPdfWriter>
 
 #include "PdfVerticalText.h"
+#include "WholeFileReplace.h"
 
 namespace qv {
 
-bool WritePdf(const PreviewDocument& document, const QString& path, const QString& title, int dpi,
+namespace {
+
+// The whole PDF of a document: Qt's pages, their columns made readable, the
+// creation date set. False when a page could not be printed or no byte came.
+bool PdfBytes(const PreviewDocument& document, QByteArray& bytes, const QString& title, int dpi,
               const PagePrintedFn& onPrinted, const std::optional<QDateTime>& creationDate) {
   if (document.PageCount() <= 0) return false;
-  bool ok = false;
-  {
-    QPdfWriter writer(path);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Quorvane"));
-    writer.setResolution(dpi);
-    ok = PrintPages(writer, document, 1, document.PageCount(), onPrinted);
-  }
-  if (ok && HoldsColumns(document.Pages())) ok = RewriteVerticalTextOfFile(path);
-  if (ok && creationDate) ok = SetPdfCreationDate(path, *creationDate);
-  return ok && QFile::exists(path);
-}
-
-bool WritePdf(const PreviewDocument& document, QIODevice& device, const QString& title, int dpi,
-              const std::optional<QDateTime>& creationDate) {
-  if (document.PageCount() <= 0) return false;
-  QByteArray bytes;
   bool ok = false;
   {
     QBuffer buffer(&bytes);
@@ -36,11 +24,28 @@ bool WritePdf(const PreviewDocument& document, QIODevice& device, const QString&
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Quorvane"));
     writer.setResolution(dpi);
-    ok = PrintPages(writer, document, 1, document.PageCount(), {});
+    ok = PrintPages(writer, document, 1, document.PageCount(), onPrinted);
   }
+  // Nothing to rewrite is no failure: the page holds no upright glyph.
   if (ok && HoldsColumns(document.Pages())) RewriteVerticalText(bytes);
   if (ok && creationDate) ok = SetPdfCreationDate(bytes, *creationDate);
-  return ok && !bytes.isEmpty() && device.write(bytes) == bytes.size();
+  return ok && !bytes.isEmpty();
+}
+
+}  // namespace
+
+bool WritePdf(const PreviewDocument& document, const QString& path, const QString& title, int dpi,
+              const PagePrintedFn& onPrinted, const std::optional<QDateTime>& creationDate) {
+  // Made whole in memory and written once, so that a PDF of the same name
+  // stays as it was when this one cannot be finished.
+  QByteArray bytes;
+  return PdfBytes(document, bytes, title, dpi, onPrinted, creationDate) && ReplaceWholeFile(path, bytes);
+}
+
+bool WritePdf(const PreviewDocument& document, QIODevice& device, const QString& title, int dpi,
+              const std::optional<QDateTime>& creationDate) {
+  QByteArray bytes;
+  return PdfBytes(document, bytes, title, dpi, {}, creationDate) && device.write(bytes) == bytes.size();
 }
 
 bool SetPdfCreationDate(QByteArray& bytes, const QDateTime& date) {
@@ -68,11 +73,10 @@ bool SetPdfCreationDate(QByteArray& bytes, const QDateTime& date) {
 
 bool SetPdfCreationDate(const QString& path, const QDateTime& date) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadWrite)) return false;
+  if (!file.open(QIODevice::ReadOnly)) return false;
   QByteArray bytes = file.readAll();
-  if (!SetPdfCreationDate(bytes, date)) return false;
-  if (!file.seek(0) || file.write(bytes) != bytes.size()) return false;
-  return file.flush();
+  file.close();
+  return SetPdfCreationDate(bytes, date) && ReplaceWholeFile(path, bytes);
 }
 
 }  // namespace qv

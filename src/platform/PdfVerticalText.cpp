@@ -15,6 +15,7 @@
 
 #include "PdfFile.h"
 #include "PdfSyntax.h"
+#include "WholeFileReplace.h"
 
 namespace qv {
 namespace {
@@ -371,8 +372,8 @@ bool RewriteVerticalTextOfFile(const QString& path) {
   QByteArray bytes = file.readAll();
   file.close();
   if (!RewriteVerticalText(bytes)) return true;
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
-         file.flush();
+  // Qt's file stays whole until the rewritten one is.
+  return ReplaceWholeFile(path, bytes);
 }
 
 bool HoldsColumns(const std::vector<Page>& pages) {
