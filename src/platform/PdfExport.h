@@ -12,8 +12,9 @@ namespace qv {
 
 // One PDF page per stored page, on the document's paper (A4 for 2100 × 2970)
 // at its true size. Returns false when the file could not be written or the
-// document holds no page. With a creation date the file records it instead of
-// the time of writing (reproducible files).
+// document holds no page; a file of that name then stays as it was, since the
+// new one is put in its place only when whole. With a creation date the file
+// records it instead of the time of writing (reproducible files).
 bool WritePdf(const PreviewDocument& document, const QString& path,
               const QString& title = QStringLiteral("印刷プレビュー"), int dpi = 600,
               const PagePrintedFn& onPrinted = {},

@@ -26,8 +26,9 @@ namespace qv {
 // such glyph or the file holds anything this reading does not expect.
 bool RewriteVerticalText(QByteArray& pdf);
 
-// The same on a PDF file; a file it does not rewrite stays as it is. Returns
-// false only when the file could not be read or written back.
+// The same on a PDF file; a file it does not rewrite stays as it is, and so
+// does one it cannot write back whole. Returns false only when the file could
+// not be read or written back.
 bool RewriteVerticalTextOfFile(const QString& path);
 
 // Whether the pages hold text set in columns: those of a vertical sheet, whose
