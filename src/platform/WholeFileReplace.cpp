@@ -1,18 +1,20 @@
 #include "WholeFileReplace.h"
 
-#include <QSaveFile>
+#include "Cp932Codec.h"
+#include "NativePaths.h"
+#include "files/FileSetWriter.h"
+#include "text/AppError.h"
 
 namespace qv {
 
-bool ReplaceWholeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
+bool ReplaceWholeFile(const QString& path, const QByteArray& bytes, FileOps& ops) {
+  try {
+    const FileRef file{NativePathOfText(path), ToSjis(path)};
+    ReplaceFilesTogether({FileChange::Write(file, bytes.toStdString())}, ops);
+    return true;
+  } catch (const AppError&) {
     return false;
   }
-  return file.commit();
 }
 
 }  // namespace qv

@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include "../core/FailingFileOps.h"
 #include "Cp932Codec.h"
 #include "PdfExport.h"
 #include "TplPrev.h"
+#include "NativePaths.h"
+#include "WholeFileReplace.h"
 
 namespace qv {
 namespace {
@@ -56,6 +59,39 @@ TEST(PdfExport, ReplacesAFileOfTheSameNameWholeOrLeavesItAsItWas) {
   EXPECT_FALSE(SetPdfCreationDate(path, date));
   EXPECT_EQ(Read(path), older);
   EXPECT_FALSE(WritePdf(sheet, dir.filePath(QStringLiteral("無い/問題.pdf"))));
+  // A file the teacher made read-only is not written over.
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  EXPECT_FALSE(WritePdf(sheet, path));
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+  EXPECT_EQ(Read(path), older);
+}
+
+TEST(PdfExport, AFileThatCannotBeFinishedLeavesTheOldOneWhole) {
+  using test::FailingFileOps;
+  using Step = FailingFileOps::Step;
+  struct Case {
+    const char* name;
+    Step step;
+    SystemError err;
+  };
+  const Case cases[] = {
+      {"disk full while writing", Step::Write, file_errors::kDiskFull},
+      {"device failing at the flush", Step::Sync, file_errors::kIoError},
+      {"file held by another program at the rename", Step::Rename, file_errors::kBusy},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("問題.pdf"));
+  const QByteArray older = "%PDF-1.4 the sheet printed last week";
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Write(path, older));
+    // Names the new file and its temporary beside it alike.
+    FailingFileOps ops(c.step, NativePathOfText(path).filename().string(), c.err);
+    EXPECT_FALSE(ReplaceWholeFile(path, QByteArray(100000, 'p'), ops)) << c.name;
+    EXPECT_TRUE(ops.Failed()) << c.name;
+    EXPECT_EQ(Read(path), older) << c.name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("問題.pdf")}) << c.name;
+  }
 }
 
 }  // namespace
